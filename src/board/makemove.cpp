@@ -1,0 +1,100 @@
+#include "board/makemove.h"
+
+#include "board/movestack.h"
+#include "board/state.h"
+
+void PERFORMMOVE(std::int16_t CURRMOVE) {
+    const MOVETYPE& MOVE = MOVESTACK(CURRMOVE);
+    const std::int16_t LFROM = MOVE.FROMFIELD;
+    const std::int16_t LTO = MOVE.TOFIELD;
+    const std::int16_t LENPASSANT = MOVE.EPFIELD;
+
+    DEPTH++;
+    const int D = DEPTH;
+    TOFIELD(D) = LTO;
+    EPFIELD(D) = 0;
+    // The new ply is seen from the side that has to answer the move.
+    MATERIALBALANCE(D) = WRAP16(-MATERIALBALANCE(D - 1));
+    MATERIALTOTAL(D) = MATERIALTOTAL(D - 1);
+    MOVECONTROL(LFROM) = WRAP16(MOVECONTROL(LFROM) + 1);
+    MOVECONTROL(LTO) = WRAP16(MOVECONTROL(LTO) + 1);
+
+    // The record's EPFIELD names an empty square for a double step and an
+    // occupied one for an en-passant capture.
+    if (LENPASSANT != 0 && BOARD(LENPASSANT) == EMPTY) {
+        EPFIELD(D) = LENPASSANT;
+    } else if (LENPASSANT != 0) {
+        BOARD(LENPASSANT) = EMPTY;
+        MATERIALBALANCE(D) = WRAP16(MATERIALBALANCE(D) - 100);
+    } else if (MOVE.CAPTUREDPIECE != 0) {
+        const std::int16_t MATCHANGE = PIECEMATERIAL(MOVE.CAPTUREDPIECE);
+        MATERIALBALANCE(D) = WRAP16(MATERIALBALANCE(D) - MATCHANGE);
+        if (MATCHANGE != 100) MATERIALTOTAL(D) = WRAP16(MATERIALTOTAL(D) - MATCHANGE);
+    }
+
+    BOARD(LTO) = BOARD(LFROM);
+    BOARD(LFROM) = EMPTY;
+
+    if (MOVE.PROMOTEDPIECE != 0) {
+        BOARD(LTO) = WRAP16(MOVE.PROMOTEDPIECE * SIDETOMOVE);
+        const int MATCHANGE = PIECEMATERIAL(MOVE.PROMOTEDPIECE) - 100;
+        MATERIALBALANCE(D) = WRAP16(MATERIALBALANCE(D) - MATCHANGE);
+        MATERIALTOTAL(D) = WRAP16(MATERIALTOTAL(D) + MATCHANGE + 100);
+    } else if (MOVE.CASTLINGNR == 1) {
+        BOARD(LTO + 1) = EMPTY;
+        BOARD(LTO - 1) = WRAP16(ROOK * SIDETOMOVE);
+        CASTLING(SIDETOMOVE + 1) = 1;
+    } else if (MOVE.CASTLINGNR == 2) {
+        BOARD(LTO - 2) = EMPTY;
+        BOARD(LTO + 1) = WRAP16(ROOK * SIDETOMOVE);
+        CASTLING(SIDETOMOVE + 1) = 1;
+    }
+
+    if (BOARD(LTO) == KING)
+        WKING = LTO;
+    else if (BOARD(LTO) == -KING)
+        BKING = LTO;
+    SIDETOMOVE = WRAP16(-SIDETOMOVE);
+}
+
+void TAKEBACKMOVE(std::int16_t CURRMOVE) {
+    const MOVETYPE& MOVE = MOVESTACK(CURRMOVE);
+    const std::int16_t LFROM = MOVE.FROMFIELD;
+    const std::int16_t LTO = MOVE.TOFIELD;
+    const std::int16_t LENPASSANT = MOVE.EPFIELD;
+
+    SIDETOMOVE = WRAP16(-SIDETOMOVE);
+    DEPTH--;
+    BOARD(LFROM) = BOARD(LTO);
+    BOARD(LTO) = EMPTY;
+    if (LENPASSANT != 0 && MOVE.CAPTUREDPIECE == PAWN)
+        BOARD(LENPASSANT) = WRAP16(-SIDETOMOVE);
+    else if (MOVE.CAPTUREDPIECE != 0)
+        BOARD(LTO) = WRAP16(-(MOVE.CAPTUREDPIECE * SIDETOMOVE));
+    MOVECONTROL(LFROM) = WRAP16(MOVECONTROL(LFROM) - 1);
+    MOVECONTROL(LTO) = WRAP16(MOVECONTROL(LTO) - 1);
+
+    if (MOVE.CASTLINGNR == 1) {
+        BOARD(LTO + 1) = WRAP16(ROOK * SIDETOMOVE);
+        BOARD(LTO - 1) = EMPTY;
+        CASTLING(SIDETOMOVE + 1) = 0;
+    } else if (MOVE.CASTLINGNR == 2) {
+        BOARD(LTO - 2) = WRAP16(ROOK * SIDETOMOVE);
+        BOARD(LTO + 1) = EMPTY;
+        CASTLING(SIDETOMOVE + 1) = 0;
+    }
+    if (MOVE.PROMOTEDPIECE != 0) BOARD(LFROM) = SIDETOMOVE;
+
+    if (BOARD(LFROM) == KING)
+        WKING = LFROM;
+    else if (BOARD(LFROM) == -KING)
+        BKING = LFROM;
+}
+
+void INITGAMETREE() {
+    if (DEPTH == 0) return;
+    EPFIELD(0) = EPFIELD(1);
+    MATERIALBALANCE(0) = MATERIALBALANCE(1);
+    MATERIALTOTAL(0) = MATERIALTOTAL(1);
+    DEPTH = 0;
+}

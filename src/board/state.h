@@ -1,0 +1,82 @@
+// The board, the game state and the constant tables: the data model that
+// every routine of the engine reads and writes directly.
+#pragma once
+
+#include <cstdint>
+
+#include "board/table.h"
+
+// ---- Codes ------------------------------------------------------------------
+// Squares: 10 x (rank + 1) + file on a 10 x 12 board, a1 = 21 ... h8 = 98.
+// Pieces: 0 empty, 1 pawn, 2 rook, 3 bishop, 4 knight, 5 queen, 6 king;
+// positive white, negative black, 100 a border square.
+// Sides: 1 white, -1 black.
+
+constexpr std::int16_t EMPTY = 0;
+constexpr std::int16_t PAWN = 1;
+constexpr std::int16_t ROOK = 2;
+constexpr std::int16_t BISHOP = 3;
+constexpr std::int16_t KNIGHT = 4;
+constexpr std::int16_t QUEEN = 5;
+constexpr std::int16_t KING = 6;
+constexpr std::int16_t BORDER = 100;
+
+constexpr int MAXPLY = 19;  // per-ply tables hold plies 0..19
+
+using PLYTABLE = CHECKEDTABLE<std::int16_t, 0, MAXPLY>;
+
+// ---- Game state ---------------------------------------------------------------
+
+// Piece code on every square; the border always holds 100.
+extern CHECKEDTABLE<std::int16_t, 0, 119> BOARD;
+// Squares of the two kings.
+extern std::int16_t WKING;
+extern std::int16_t BKING;
+// Side to move in the position on BOARD.
+extern std::int16_t SIDETOMOVE;
+// Side the engine plays: 1, -1, or 0 for neither.
+extern std::int16_t COMPUTERSIDE;
+// Ply of the position on BOARD; 0 is the root of the current line.
+extern std::int16_t DEPTH;
+
+// Per ply, entry d describing the position at ply d; entries above DEPTH are dead.
+extern PLYTABLE EPFIELD;          // square skipped by the double step that made ply d, else 0
+extern PLYTABLE MATERIALBALANCE;  // material of the side to move minus its opponent's
+extern PLYTABLE MATERIALTOTAL;    // non-pawn, non-king material of both sides
+extern PLYTABLE TOFIELD;          // destination of the move that made ply d; entry 0 stays 0
+extern PLYTABLE MOBILITY;         // centre-weighted quiet rook and bishop moves of the last generation
+
+// Moves of the current line that started or ended on each square; a count
+// above 0 on a king or rook home square withdraws castling on that side.
+extern CHECKEDTABLE<std::int16_t, 0, 98> MOVECONTROL;
+// Index side + 1: 1 while that side's castling move is on the board.
+extern CHECKEDTABLE<std::int16_t, 0, 2> CASTLING;
+
+// 1 when the side last assessed is in check.
+extern std::int16_t INCHECK;
+// Nominal search depth: the number of iterations of the deepening.
+extern std::int16_t MINDEPTH;
+// Ceiling on the ply up to which the current iteration may extend a line.
+extern std::int16_t MAXEXTENSION;
+
+// ---- Constant tables ----------------------------------------------------------
+
+struct PIECEOFFSETTYPE {
+    std::int16_t START;      // first OFFSET index of the piece kind
+    std::int16_t ENDS;       // last OFFSET index, inclusive
+    std::int16_t LONGPATHS;  // 1: slides on until blocked
+};
+
+extern const CHECKEDTABLE<std::int16_t, 0, 119> INITIALPOSITION;
+extern const CHECKEDTABLE<std::int16_t, 0, 15> OFFSET;
+extern const CHECKEDTABLE<PIECEOFFSETTYPE, 0, 6> FIGOFFSET;
+extern const CHECKEDTABLE<char, 0, 6> FIGSYMBOL;
+extern const CHECKEDTABLE<std::int16_t, 0, 6> PIECEMATERIAL;
+extern const CHECKEDTABLE<std::int16_t, 0, 98> CENTERTABLE;
+
+// ---- Reset --------------------------------------------------------------------
+
+// Start position, white to move, the engine playing neither side, depth 4.
+// Resets only what a new game needs; the ordering memory and the scratch
+// per-ply entries keep what the previous game left.
+void INITIALIZE();

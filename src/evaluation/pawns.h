@@ -1,0 +1,16 @@
+// The value of a single pawn, seen from its owner.
+#pragma once
+
+#include <cstdint>
+
+#include "board/table.h"
+
+// Square tables for white and black pawns, indexed by square (0..88).
+extern const CHECKEDTABLE<std::int16_t, 0, 88> WPFIELDVALUE;
+extern const CHECKEDTABLE<std::int16_t, 0, 88> BPFIELDVALUE;
+
+// ACOLUMN carries the square's row (AFIELD div 10) and AROW its file
+// (AFIELD mod 10); ADEVELOPED is the owner's development count. The tables
+// of INITASSESSMENT must describe the current board.
+std::int16_t WPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED);
+std::int16_t BPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED);

@@ -1,0 +1,3 @@
+#include "pelvorn.h"
+
+int main() { return PELVORN(); }

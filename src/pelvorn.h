@@ -1,0 +1,29 @@
+// The main program's services: the log and the one routine that sends
+// protocol lines to the GUI.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+// The open log, "pelvorn.log" in the working directory.
+extern std::FILE* APPLOG;
+
+// Writes one line and its line feed to the log and flushes it.
+void WRITELOG(std::string_view ALINE);
+
+// Writes one line and its line feed to standard output and flushes it.
+void WRITEOUTPUT(std::string_view ALINE);
+
+// Sends one protocol line: standard output first, then "<- " and the line to the log.
+void SEND(std::string_view AMESSAGE);
+
+// Opens (empties or creates) the log and writes its banner; false when it
+// cannot be opened.
+bool OPENLOG();
+
+// The banner line of this build; the word size is that of the build's pointers.
+const char* BANNER();
+
+// The whole program: log, reset, command loop until "quit" or the end of
+// input. Returns the exit status.
+int PELVORN();

@@ -1,0 +1,9 @@
+// The engine's side of the XBoard protocol: one command per pass, then the
+// engine's move when it is its turn, then a short pause.
+#pragma once
+
+// Pause after every command, in milliseconds. The fuzzer sets it to 0.
+extern int PAUSEMILLISECONDS;
+
+// Runs until "quit" or the end of the input.
+void COMMANDLOOP();

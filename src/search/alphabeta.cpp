@@ -1,0 +1,98 @@
+#include "search/alphabeta.h"
+
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/movestack.h"
+#include "board/state.h"
+#include "evaluation/assessment.h"
+
+std::uint64_t NODES = 0;
+
+std::int16_t NEXTBESTMOVE() {
+    int BESTSLOT = -1;
+    int BESTSCORE = -32000;
+    for (int SLOT = STACKLIMIT(DEPTH); SLOT <= STACKLIMIT(DEPTH + 1) - 1; SLOT++) {
+        if (MOVESTACK(SLOT).VALUE > BESTSCORE) {
+            BESTSCORE = MOVESTACK(SLOT).VALUE;
+            BESTSLOT = SLOT;
+        }
+    }
+    if (BESTSLOT >= 0) MOVESTACK(BESTSLOT).VALUE = -32000;
+    return WRAP16(BESTSLOT);
+}
+
+void COPYMAINVARIANT(std::int16_t CURRMOVE) {
+    MVAR(DEPTH)(DEPTH) = {MOVESTACK(CURRMOVE).FROMFIELD, MOVESTACK(CURRMOVE).TOFIELD};
+    for (int I = 1;; I++) {
+        const FROMTOTYPE ENTRY = MVAR(DEPTH + 1)(DEPTH + I);
+        MVAR(DEPTH)(DEPTH + I) = ENTRY;
+        if (ENTRY.FROMFIELD == 0) break;
+    }
+}
+
+std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE) {
+    NODES++;
+
+    // Step 1. The line of this ply stays empty until a move earns a place in it.
+    MVAR(DEPTH)(DEPTH).FROMFIELD = 0;
+
+    // Step 2. Static value with this node's window, and whether we stand in check.
+    std::int16_t VALUE = ASSESSPOSITION(AALPHA, ABETA, SIDETOMOVE);
+    const std::int16_t CHECK = INCHECK;
+
+    // Step 3. One more ply for a check, or for a recapture on the square the
+    // opponent just took on while the value stays near the window. The sums
+    // are compared in int, so nothing wraps.
+    const bool CHECKEXTENSION = CHECK == 1 && DEPTH + DISTANCE <= MAXEXTENSION;
+    const bool RECAPTUREEXTENSION = DEPTH >= 2 && DEPTH + DISTANCE < MAXEXTENSION &&
+                                    TOFIELD(DEPTH) == TOFIELD(DEPTH - 1) && AALPHA - 150 <= VALUE &&
+                                    VALUE <= ABETA + 150;
+    if (CHECKEXTENSION || RECAPTUREEXTENSION) DISTANCE = WRAP16(DISTANCE + 1);
+
+    // Step 4. Leaves: the capture search's floor, an illegal previous move,
+    // the end of the per-ply tables.
+    if (DISTANCE < -5 || VALUE == 32000 - DEPTH || DEPTH > 18) return VALUE;
+
+    // Step 5. Stand pat in the capture search, and one ply before it when not in check.
+    if (VALUE >= ABETA && DISTANCE + CHECK <= 1) return VALUE;
+
+    // Step 6. Moves: all of them in full width, captures and promotions below.
+    GENERATEMOVES(DISTANCE);
+    const bool FULLWIDTH = DISTANCE > 0;
+    // A side without a single move is checkmated or stalemated, not worse
+    // off than mated.
+    if (FULLWIDTH && STACKLIMIT(DEPTH + 1) == STACKLIMIT(DEPTH)) return CHECK == 1 ? WRAP16(DEPTH - 31999) : 0;
+
+    // Step 7. In the capture search the side to move may stand on the static value.
+    std::int16_t BESTVALUE = FULLWIDTH ? -32000 : VALUE;
+
+    // Step 8. Best first; equal values never replace.
+    std::int16_t I = NEXTBESTMOVE();
+    while (I >= 0) {
+        PERFORMMOVE(I);
+        VALUE = WRAP16(-ALPHABETA(WRAP16(-ABETA), WRAP16(-AALPHA), WRAP16(DISTANCE - 1)));
+        TAKEBACKMOVE(I);
+        if (VALUE > BESTVALUE) {
+            BESTVALUE = VALUE;
+            if (VALUE >= ABETA) {
+                if (FULLWIDTH) COPYMAINVARIANT(I);
+                break;
+            }
+            if (VALUE > AALPHA) {
+                if (FULLWIDTH) COPYMAINVARIANT(I);
+                AALPHA = VALUE;
+            }
+        }
+        I = NEXTBESTMOVE();
+    }
+
+    // Step 9. The move that cut off becomes the first killer of this ply.
+    if (VALUE >= ABETA && I >= 0) {
+        KILLERTAB(DEPTH).KILLER2 = KILLERTAB(DEPTH).KILLER1;
+        KILLERTAB(DEPTH).KILLER1 = {MOVESTACK(I).FROMFIELD, MOVESTACK(I).TOFIELD};
+    }
+
+    // Step 10. Every move let the king be captured: mate when in check, else stalemate.
+    if (BESTVALUE == DEPTH - 31999 && CHECK == 0) return 0;
+    return BESTVALUE;
+}

@@ -1,22 +1,46 @@
-# Two builds of the same sources: build/64/pelvorn and build/32/pelvorn.
-CMAKE_BUILD_TYPE ?= Release
+# Two builds of the same sources, build/64/pelvorn and build/32/pelvorn, and
+# the targets that set up, test and play them.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build64 build32 test play setup clean
+.PHONY: all build64 build32 asan test play clean
 
 all: build64 build32
 
 build/64/CMakeCache.txt:
-	cmake -S . -B build/64 -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) -DCMAKE_CXX_FLAGS=-m64
+	cmake -S . -B build/64 $(CMAKE_FLAGS) -DCMAKE_CXX_FLAGS=-m64
 
 build/32/CMakeCache.txt:
-	cmake -S . -B build/32 -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) -DCMAKE_CXX_FLAGS=-m32
+	cmake -S . -B build/32 $(CMAKE_FLAGS) -DCMAKE_CXX_FLAGS=-m32
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite.
+build/asan/CMakeCache.txt:
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 build64: build/64/CMakeCache.txt
 	cmake --build build/64 -j $(JOBS)
 
 build32: build/32/CMakeCache.txt
 	cmake --build build/32 -j $(JOBS)
+
+asan: build/asan/CMakeCache.txt
+	cmake --build build/asan -j $(JOBS)
+
+# Builds everything and runs every test, installing what the machine lacks.
+test:
+	scripts/setup.sh test
+	$(MAKE) all asan
+	cd build/64 && ctest --output-on-failure -j $(JOBS)
+	cd build/32 && ctest --output-on-failure -j $(JOBS)
+	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+# Builds the engine and starts it: inside xboard when there is one and a
+# display, otherwise on this terminal.
+play:
+	scripts/setup.sh build
+	$(MAKE) build64
+	scripts/play.sh build/64/pelvorn
 
 clean:
 	rm -rf build

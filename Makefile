@@ -34,6 +34,7 @@ test:
 	cd build/64 && ctest --output-on-failure -j $(JOBS)
 	cd build/32 && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+	if [ -x tests/fuzz/run.sh ]; then tests/fuzz/run.sh 60; fi
 
 # Builds the engine and starts it: inside xboard when there is one and a
 # display, otherwise on this terminal.

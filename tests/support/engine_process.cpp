@@ -1,9 +1,11 @@
 #include "support/engine_process.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,6 +45,23 @@ std::string engineBinary() {
     return override != nullptr ? override : PELVORN_BINARY;
 }
 
+std::string bannerLine() {
+    return std::string("** Pelvorn Velkarune 0.0.1 Linux ") + (sizeof(void*) == 8 ? "64" : "32") +
+           "-bit build 2020-10-18 Velkarune 1.07.1";
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::string makeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pelvorn-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -67,19 +86,43 @@ void writeFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
-EngineProcess::EngineProcess(const std::string& dir) : dir_(dir) {
+EngineProcess::EngineProcess(const std::string& dir, const std::string& binaryPath, Input input) : dir_(dir) {
     int inPipe[2], outPipe[2], errPipe[2];
-    if (::pipe(inPipe) != 0 || ::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
-    const std::string binary = engineBinary();
+    // Close-on-exec, so that an engine started meanwhile holds no end of these.
+    if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (input == Input::Terminal) {
+        // The engine reads the terminal end of a pseudo-terminal; it is not
+        // made its controlling terminal, so closing our end is no hang-up
+        // signal, only the end of input.
+        inPipe[1] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (inPipe[1] < 0 || ::grantpt(inPipe[1]) != 0 || ::unlockpt(inPipe[1]) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+        inPipe[0] = ::open(::ptsname(inPipe[1]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (inPipe[0] < 0) throw std::runtime_error("cannot open the pseudo-terminal");
+        // No echo: nobody reads it back.
+        termios mode;
+        if (::tcgetattr(inPipe[0], &mode) == 0) {
+            mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            ::tcsetattr(inPipe[0], TCSANOW, &mode);
+        }
+    } else if (::pipe2(inPipe, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const std::string binary = binaryPath.empty() ? engineBinary() : binaryPath;
+    // Writing to an engine that has gone must not kill the test.
+    ::signal(SIGPIPE, SIG_IGN);
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         ::dup2(inPipe[0], 0);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
-        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) ::close(fd);
-        // The engine must start with default signal dispositions.
-        ::signal(SIGPIPE, SIG_DFL);
+        // The engine must start with default signal dispositions and nothing
+        // blocked, whatever the test runner left behind.
+        for (int signalNumber : {SIGPIPE, SIGINT, SIGTERM, SIGQUIT}) ::signal(signalNumber, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
@@ -90,8 +133,6 @@ EngineProcess::EngineProcess(const std::string& dir) : dir_(dir) {
     in_ = inPipe[1];
     out_ = outPipe[0];
     err_ = errPipe[0];
-    // Writing to an engine that has gone must not kill the test.
-    ::signal(SIGPIPE, SIG_IGN);
 }
 
 EngineProcess::~EngineProcess() {
@@ -143,6 +184,11 @@ void EngineProcess::closeInput() {
     in_ = -1;
 }
 
+void EngineProcess::closeOutput() {
+    if (out_ >= 0) ::close(out_);
+    out_ = -1;
+}
+
 void EngineProcess::sendSignal(int signalNumber) { ::kill(pid_, signalNumber); }
 
 EngineRun EngineProcess::wait(double timeoutSeconds) {
@@ -173,12 +219,13 @@ EngineRun EngineProcess::wait(double timeoutSeconds) {
     return run;
 }
 
-EngineRun runEngine(const std::string& input, const std::string& dir, double timeoutSeconds) {
+EngineRun runEngine(const std::string& input, const std::string& dir, double timeoutSeconds,
+                    const std::string& binary) {
     const bool ownDir = dir.empty();
     const std::string where = ownDir ? makeTempDir() : dir;
     EngineRun run;
     {
-        EngineProcess engine(where);
+        EngineProcess engine(where, binary);
         engine.write(input);
         engine.closeInput();
         run = engine.wait(timeoutSeconds);

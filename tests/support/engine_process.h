@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct EngineRun {
     std::string out;   // everything written to standard output
@@ -22,12 +23,19 @@ void writeFile(const std::string& path, const std::string& text);
 // `input` to its standard input and closes it, collects both outputs and the
 // log, and waits for it to end. A run that outlasts `timeoutSeconds` is
 // killed and marked timedOut.
-EngineRun runEngine(const std::string& input, const std::string& dir = "", double timeoutSeconds = 120);
+// `binary` defaults to engineBinary().
+EngineRun runEngine(const std::string& input, const std::string& dir = "", double timeoutSeconds = 120,
+                    const std::string& binary = "");
 
 // An engine that stays running while a test talks to it.
 class EngineProcess {
 public:
-    explicit EngineProcess(const std::string& dir);
+    // Where standard input comes from: a pipe, or a pseudo-terminal to
+    // which write() types.
+    enum class Input { Pipe, Terminal };
+
+    // Starts `binary` (engineBinary() when empty) in `dir`.
+    explicit EngineProcess(const std::string& dir, const std::string& binary = "", Input input = Input::Pipe);
     ~EngineProcess();
     EngineProcess(const EngineProcess&) = delete;
     EngineProcess& operator=(const EngineProcess&) = delete;
@@ -37,6 +45,9 @@ public:
     // returns what it has read so far.
     std::string waitForLines(int count, double timeoutSeconds = 60);
     void closeInput();
+    // Closes the reading end of the engine's standard output: its later
+    // writes there fail with EPIPE. wait() then collects no more output.
+    void closeOutput();
     void sendSignal(int signalNumber);
     // Waits for the end; fills status, signal and the remaining output.
     EngineRun wait(double timeoutSeconds = 60);
@@ -49,5 +60,13 @@ private:
     std::string dir_, outText_, errText_;
 };
 
-// The binary under test.
+// The binary under test: $PELVORN_BINARY, else the one this build was compiled for.
 std::string engineBinary();
+
+// The banner line that the binary under test writes first into its log; the
+// word size is that of this test build, which is compiled like the engine.
+std::string bannerLine();
+
+// The lines of `text`, each without its line feed; a last line without a
+// line feed counts too.
+std::vector<std::string> splitLines(const std::string& text);

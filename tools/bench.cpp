@@ -1,0 +1,42 @@
+// pelvorn-bench: the move decision on the fixed suite of bench_suite.h. Per
+// position the move, the nodes (calls of ALPHABETA) and the time; then the
+// total nodes, the signature of the search, and the nodes per second.
+// The engine's own protocol lines and log go to /dev/null, so standard
+// output carries the report alone.
+#include <cstdio>
+#include <unistd.h>
+
+#include "bench_suite.h"
+#include "pelvorn.h"
+
+int main() {
+    // The report keeps the original standard output; the engine's SEND
+    // writes to the stdout stream, which from here on leads nowhere.
+    std::fflush(stdout);
+    const int REPORTFD = dup(STDOUT_FILENO);
+    std::FILE* REPORT = REPORTFD >= 0 ? fdopen(REPORTFD, "w") : nullptr;
+    APPLOG = std::fopen("/dev/null", "w");
+    if (REPORT == nullptr || APPLOG == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::fprintf(stderr, "pelvorn-bench: cannot set up the output\n");
+        return 2;
+    }
+
+    std::uint64_t TOTALNODES = 0;
+    double TOTALSECONDS = 0.0;
+    for (const BENCHPOSITIONTYPE& POSITION : BENCHSUITE) {
+        const BENCHRESULTTYPE RESULT = RUNBENCHPOSITION(POSITION);
+        if (!RESULT.PLAYED) {
+            std::fprintf(stderr, "pelvorn-bench: no move in position %s\n", POSITION.NAME);
+            return 1;
+        }
+        std::fprintf(REPORT, "%-18s %-6s %10llu nodes %9.3f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
+                     static_cast<unsigned long long>(RESULT.NODES), RESULT.SECONDS);
+        TOTALNODES += RESULT.NODES;
+        TOTALSECONDS += RESULT.SECONDS;
+    }
+    std::fprintf(REPORT, "total %llu nodes in %.3f s, %.0f nodes per second\n",
+                 static_cast<unsigned long long>(TOTALNODES), TOTALSECONDS,
+                 TOTALSECONDS > 0 ? static_cast<double>(TOTALNODES) / TOTALSECONDS : 0.0);
+    std::fclose(REPORT);
+    return 0;
+}

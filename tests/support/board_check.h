@@ -35,6 +35,27 @@ inline void FRESHGAME() {
     INITIALIZE();
 }
 
+// Moves the position set up at ply 0 up to ply ALEVEL, with arbitrary values
+// in the entries of the plies below, so that a move that writes any of them
+// is caught. Its move list then starts at slot 10 x ALEVEL.
+inline void LIFTTOPLY(int ALEVEL) {
+    const std::int16_t EP = EPFIELD(0), BALANCE = MATERIALBALANCE(0), TOTAL = MATERIALTOTAL(0);
+    for (int P = 0; P < ALEVEL; P++) {
+        EPFIELD(P) = static_cast<std::int16_t>(81 + P);
+        MATERIALBALANCE(P) = static_cast<std::int16_t>(-700 - P);
+        MATERIALTOTAL(P) = static_cast<std::int16_t>(3100 + P);
+        TOFIELD(P) = static_cast<std::int16_t>(P == 0 ? 0 : 40 + P);
+        MOBILITY(P) = static_cast<std::int16_t>(7 + P);
+        STACKLIMIT(P) = static_cast<std::int16_t>(10 * P);
+    }
+    EPFIELD(ALEVEL) = EP;
+    MATERIALBALANCE(ALEVEL) = BALANCE;
+    MATERIALTOTAL(ALEVEL) = TOTAL;
+    TOFIELD(ALEVEL) = 62;
+    STACKLIMIT(ALEVEL) = static_cast<std::int16_t>(10 * ALEVEL);
+    DEPTH = static_cast<std::int16_t>(ALEVEL);
+}
+
 inline bool ISPLAYINGSQUARE(int ASQUARE) {
     return ASQUARE >= 21 && ASQUARE <= 98 && ASQUARE % 10 >= 1 && ASQUARE % 10 <= 8;
 }

@@ -18,27 +18,6 @@ protected:
     void TearDown() override { FRESHGAME(); }
 };
 
-// Moves the position set up at ply 0 up to ply ALEVEL, with arbitrary values
-// in the entries of the plies below, so that a move that writes any of them
-// is caught.
-void LIFTTOPLY(int level) {
-    const std::int16_t ep = EPFIELD(0), balance = MATERIALBALANCE(0), total = MATERIALTOTAL(0);
-    for (int p = 0; p < level; p++) {
-        EPFIELD(p) = static_cast<std::int16_t>(81 + p);
-        MATERIALBALANCE(p) = static_cast<std::int16_t>(-700 - p);
-        MATERIALTOTAL(p) = static_cast<std::int16_t>(3100 + p);
-        TOFIELD(p) = static_cast<std::int16_t>(p == 0 ? 0 : 40 + p);
-        MOBILITY(p) = static_cast<std::int16_t>(7 + p);
-        STACKLIMIT(p) = static_cast<std::int16_t>(10 * p);
-    }
-    EPFIELD(level) = ep;
-    MATERIALBALANCE(level) = balance;
-    MATERIALTOTAL(level) = total;
-    TOFIELD(level) = 62;
-    STACKLIMIT(level) = static_cast<std::int16_t>(10 * level);
-    DEPTH = static_cast<std::int16_t>(level);
-}
-
 bool SAMELOWERPLIES(const GAMESNAPSHOT& a, const GAMESNAPSHOT& b, int upTo) {
     for (int table = 0; table < 6; table++)
         for (int d = 0; d <= upTo; d++)

@@ -1,0 +1,155 @@
+// ASSESSPOSITION: the static value for the side to move, the king-capture
+// and in-check answers, the early exit on material, the draw rule and the
+// mobility step.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/movestack.h"
+#include "board/state.h"
+#include "evaluation/assessment.h"
+#include "evaluation/preparation.h"
+#include "support/position.h"
+
+namespace {
+
+// Marks that must survive a call that stops early: INCHECK after a king
+// capture, and PAWNS(0), which every preparation clears.
+constexpr std::int16_t staleCheck = 7;
+constexpr std::int16_t stalePawns = 99;
+
+enum Prepared { Ran, Skipped };
+
+struct AssessmentCase {
+    const char* name;
+    const char* fen;
+    const char* moves;  // played from the FEN and re-rooted
+    void (*adjust)();   // globals that moves cannot set, or nullptr
+    std::int16_t alpha, beta;
+    int expected;
+    int inCheck;  // INCHECK afterwards; staleCheck when it must be left alone
+    Prepared prepared;
+};
+
+constexpr const char* start = STARTFEN;
+// Kings e1/e8 (12 - 12), rooks on the open a- and h-files (+13, -13), a
+// white knight on c4 (+10): a positional value of 10, material 325.
+constexpr const char* ten = "4k2r/8/8/8/2N5/8/8/R3K3 w - - 0 1";
+// The rook on a1 (+13) against a black knight on h8 (-2): 11, material 175.
+constexpr const char* eleven = "4k2n/8/8/8/8/8/8/R3K3 w - - 0 1";
+
+void balance361() { MATERIALBALANCE(0) = 361; }
+void balance360() { MATERIALBALANCE(0) = 360; }
+void balanceMinus361() { MATERIALBALANCE(0) = -361; }
+void balanceMinus360() { MATERIALBALANCE(0) = -360; }
+void thin700() {
+    MATERIALTOTAL(0) = 700;
+    MATERIALBALANCE(0) = 1000;
+}
+
+// The same position as ply 1 of a line, with MOBILITY(1) - MOBILITY(0) = D.
+template <int D>
+void mobility() {
+    MATERIALBALANCE(1) = MATERIALBALANCE(0);
+    MATERIALTOTAL(1) = MATERIALTOTAL(0);
+    EPFIELD(1) = 0;
+    DEPTH = 1;
+    MOBILITY(0) = 0;
+    MOBILITY(1) = D;
+}
+
+constexpr std::int16_t full = 32000;
+
+const AssessmentCase cases[] = {
+    {"start, white", start, "", nullptr, -full, full, 0, 0, Ran},
+    {"start, black", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", "", nullptr, -full, full, 0, 0, Ran},
+    // Pawns +19 and kings -15 in white's terms, negated for black.
+    {"after e2e4", start, "e2e4", nullptr, -full, full, -4, 0, Ran},
+    // Kings 12 - 12, the passed e5 pawn 156, material 100.
+    {"king and pawn", "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 256, 0, Ran},
+    // The opposition favours the side not to move: -30 or +30.
+    {"opposition, white to move", "8/8/4k3/8/4K3/8/7P/8 w - - 0 1", "", nullptr, -full, full, 146, 0, Ran},
+    {"opposition, black to move", "8/8/4k3/8/4K3/8/7P/8 b - - 0 1", "", nullptr, -full, full, -206, 0, Ran},
+    // Insufficient material, and a rook that is not.
+    {"king and bishop", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", "", nullptr, -full, full, 0, 0, Ran},
+    {"king and rook on d3", "4k3/8/8/8/8/3R4/8/4K3 w - - 0 1", "", nullptr, -full, full, 517, 0, Ran},
+    {"bishop against knight", "4k1n1/8/8/8/8/8/8/2B1K3 w - - 0 1", "", nullptr, -full, full, 0, 0, Ran},
+    // The early exit needs the material more than 350 outside the window
+    // and more than 700 of pieces on the board.
+    {"exit above at 361", start, "", balance361, -10, 10, 361, 0, Skipped},
+    {"no exit at 360", start, "", balance360, -10, 10, 360, 0, Ran},
+    {"exit below at -361", start, "", balanceMinus361, -10, 10, -361, 0, Skipped},
+    {"no exit at -360", start, "", balanceMinus360, -10, 10, -360, 0, Ran},
+    {"no exit with 700 of pieces", start, "", thin700, -10, 10, 1000, 0, Ran},
+    // The bounds must not wrap: -32767 - 350 lies below every balance.
+    {"widest window", start, "", nullptr, -32767, 32767, 0, 0, Ran},
+    // The side to move attacks the enemy king: 32000 at the root, nothing
+    // prepared, INCHECK left alone.
+    {"white can take the king", "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "", nullptr, -full, full, 32000, staleCheck,
+     Skipped},
+    {"black can take the king", "4k3/8/8/8/8/8/8/r3K3 b - - 0 1", "", nullptr, -full, full, 32000, staleCheck,
+     Skipped},
+    // In check: INCHECK 1 and the normal value (rook -17, material -500).
+    {"white in check", "4k3/8/8/4r3/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, -517, 1, Ran},
+    // Rooks on the seventh with the enemy king behind them: +10, and +25
+    // for the second; nothing with the king in front of them.
+    {"two rooks on the seventh", "6k1/RR6/8/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 1073, 0, Ran},
+    {"one rook on the seventh", "6k1/R7/8/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 535, 0, Ran},
+    {"rooks on the seventh, king on g6", "8/RR6/6k1/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 1026, 0, Ran},
+    {"two black rooks on the second", "4k3/8/8/8/8/8/rr6/6K1 b - - 0 1", "", nullptr, -full, full, 1073, 0, Ran},
+    // Mobility at ply 1: POSVALUE - D/16 to the nearest, halves to even.
+    {"positional 10 at ply 0", ten, "", nullptr, -full, full, 335, 0, Ran},
+    {"positional 10, D = 8", ten, "", mobility<8>, -full, full, 335, 0, Ran},
+    {"positional 10, D = 24", ten, "", mobility<24>, -full, full, 333, 0, Ran},
+    {"positional 10, D = -8", ten, "", mobility<-8>, -full, full, 335, 0, Ran},
+    {"positional 10, D = 4", ten, "", mobility<4>, -full, full, 335, 0, Ran},
+    {"positional 10, D = -24", ten, "", mobility<-24>, -full, full, 337, 0, Ran},
+    {"positional 11, D = 8", eleven, "", mobility<8>, -full, full, 185, 0, Ran},
+    {"positional 11, D = -8", eleven, "", mobility<-8>, -full, full, 187, 0, Ran},
+};
+
+// Makes the moves one after another without re-rooting, as the search does,
+// and without asking whether they are legal.
+bool descend(std::string_view moves) {
+    std::istringstream words{std::string(moves)};
+    std::string text;
+    while (words >> text) {
+        GENERATEMOVES(1);
+        int slot = STACKLIMIT(DEPTH);
+        while (slot < STACKLIMIT(DEPTH + 1) && MOVETEXT(slot) != text) slot++;
+        if (slot == STACKLIMIT(DEPTH + 1)) return false;
+        PERFORMMOVE(static_cast<std::int16_t>(slot));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Assessment, Examples) {
+    for (const AssessmentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SETPOSITION(c.fen));
+        ASSERT_TRUE(PLAYMOVES(c.moves));
+        if (c.adjust != nullptr) c.adjust();
+        INCHECK = staleCheck;
+        PAWNS(0).WHITE = stalePawns;
+        EXPECT_EQ(ASSESSPOSITION(c.alpha, c.beta, SIDETOMOVE), c.expected);
+        EXPECT_EQ(INCHECK, c.inCheck);
+        EXPECT_EQ(PAWNS(0).WHITE == 0, c.prepared == Ran) << "whether INITASSESSMENT ran";
+    }
+}
+
+// Deeper in a line the king-capture value is 32000 - DEPTH.
+TEST(Assessment, KingCaptureInsideALine) {
+    // Black's bishop on e7 is pinned; moving it lets the rook on e2 take the king.
+    ASSERT_TRUE(SETPOSITION("4k3/4b3/8/8/8/8/4R3/4K3 b - - 0 1"));
+    ASSERT_TRUE(descend("e7d6"));
+    ASSERT_EQ(DEPTH, 1);
+    INCHECK = staleCheck;
+    EXPECT_EQ(ASSESSPOSITION(-full, full, SIDETOMOVE), 31999);
+    EXPECT_EQ(INCHECK, staleCheck);
+}

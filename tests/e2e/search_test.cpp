@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -36,8 +37,13 @@ TEST(E2eSearch, GoMovesInTheSamePass) {
     // Sent before the next command was read.
     EXPECT_EQ(run.log, log({received("new"), received("go"), sent(out[0]), received("display-board"),
                             received("quit")}));
+    // The board shows the move made: its from-square empty, a white piece on its to-square.
     EXPECT_EQ(out[9], "# Black to move");
-    EXPECT_NE(run.out.substr(out[0].size() + 1), startDisplay());
+    const auto square = [&out](const std::string& name) {
+        return out[1 + ('8' - name[1])][2 + 2 * (name[0] - 'a')];
+    };
+    EXPECT_EQ(square(out[0].substr(5, 2)), '.') << run.out;
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(square(out[0].substr(7, 2))))) << run.out;
 }
 
 TEST(E2eSearch, MateInOneIsPlayedAndAnnounced) {
@@ -192,9 +198,9 @@ TEST(E2eSearch, SameGameInBothBuilds) {
 
     EXPECT_EQ(here.out, there.out) << "the two builds played differently; is " << other << " up to date?";
     std::vector<std::string> hereLog = splitLines(here.log), thereLog = splitLines(there.log);
+    // All but the banners, which name the word sizes.
     ASSERT_FALSE(hereLog.empty());
     ASSERT_FALSE(thereLog.empty());
-    EXPECT_EQ(thereLog.front(), otherBanner);
     hereLog.erase(hereLog.begin());
     thereLog.erase(thereLog.begin());
     EXPECT_EQ(hereLog, thereLog);

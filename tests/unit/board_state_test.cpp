@@ -68,6 +68,7 @@ TEST_F(BoardState, InitializeMidGameResetsTheGameOnly) {
     EPFIELD(5) = 46;
     MATERIALBALANCE(5) = -123;
     MATERIALTOTAL(5) = 4321;
+    STACKLIMIT(0) = 13;
     STACKLIMIT(3) = 99;
     INCHECK = 1;
     MAXEXTENSION = 9;

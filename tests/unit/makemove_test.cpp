@@ -205,16 +205,22 @@ TEST_F(MakeMove, GameMovesAndReRooting) {
     EXPECT_EQ(MATERIALBALANCE(0), 0);
     EXPECT_EQ(MATERIALTOTAL(0), 6500);
 
-    // The game goes on from the new root: d7d5, e4xd5 leaves black a pawn
-    // down at ply 0, and the en-passant square is gone.
-    for (const char* move : {"d7d5", "e4d5"}) {
+    // The game goes on from the new root. After 1...d5 2.exd5 Nf6 3.c4 Nxd5
+    // 4.cxd5 black is a knight down at ply 0, and the en-passant square of
+    // 3.c4 is gone again.
+    for (const char* move : {"d7d5", "e4d5", "g8f6", "c2c4", "f6d5", "c4d5"}) {
         GENERATEMOVES(1);
-        PERFORMMOVE(static_cast<std::int16_t>(FINDSLOT(move)));
+        const int slot = FINDSLOT(move);
+        ASSERT_GE(slot, 0) << move;
+        PERFORMMOVE(static_cast<std::int16_t>(slot));
         INITGAMETREE();
         EXPECT_EQ(CHECKDERIVEDSTATE(), "") << move;
+        if (std::string(move) == "c2c4") {
+            EXPECT_EQ(EPFIELD(0), 43);  // c3
+        }
     }
-    EXPECT_EQ(MATERIALBALANCE(0), -100);
-    EXPECT_EQ(MATERIALTOTAL(0), 6500);
+    EXPECT_EQ(MATERIALBALANCE(0), -325);
+    EXPECT_EQ(MATERIALTOTAL(0), 6175);
     EXPECT_EQ(EPFIELD(0), 0);
     EXPECT_EQ(SIDETOMOVE, -1);
 }

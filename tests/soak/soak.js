@@ -326,6 +326,25 @@ function chooseMove(game, rng) {
 
 // ---------------------------------------------------------------- illegal moves
 
+// Castling that is refused only because the king is in check or would
+// cross or reach an attacked square.
+function castlingUnderAttack(game) {
+  const c = game.chess;
+  const us = c.turn();
+  const homeRank = us === 'w' ? '1' : '8';
+  const king = 'e' + homeRank;
+  const found = [];
+  if (game.touched.has(king)) return found;
+  for (const [to, corner, between] of [['g', 'h', 'fg'], ['c', 'a', 'dcb']]) {
+    const rook = c.get(corner + homeRank);
+    if (game.touched.has(corner + homeRank) || !rook || rook.type !== 'r' || rook.color !== us) continue;
+    if ([...between].some((f) => c.get(f + homeRank))) continue;
+    const text = king + to + homeRank;
+    if (!c.moves({ square: king, verbose: true }).some((m) => m.to === to + homeRank)) found.push({ text, king: null });
+  }
+  return found;
+}
+
 // Moves that chess.js calls illegal, sorted by what the engine must answer.
 // 'exposing' moves are ones its move generator produces (pseudo-legal) and
 // that leave the mover's king attacked: the log names the king's square
@@ -339,7 +358,7 @@ function illegalCandidates(game) {
   const king = game.kingSquare(us);
   const inCheck = c.isCheck();
   const classes = { pinned: [], 'ignores check': [], 'king into check': [], 'en passant exposing': [],
-    castling: [], 'enemy piece': [], 'no such move': [] };
+    'castling under attack': [], castling: [], 'enemy piece': [], 'no such move': [] };
   const pseudo = new Set(legalKeys);
 
   // The other pieces' pseudo-legal moves: the legal moves of the same
@@ -386,10 +405,12 @@ function illegalCandidates(game) {
   // Everything else is refused without a remark of its own.
   const homeRank = us === 'w' ? '1' : '8';
   if (king === 'e' + homeRank) {
-    for (const to of ['g' + homeRank, 'c' + homeRank]) {
-      if (!pseudo.has(king + to)) classes.castling.push({ text: king + to, king: null });
+    for (const to of ['g', 'c']) {
+      const text = king + to + homeRank;
+      if (!pseudo.has(text)) classes.castling.push({ text, king: null });
     }
   }
+  classes['castling under attack'] = castlingUnderAttack(game);
   const ours = SQUARES.filter((s) => c.get(s) && c.get(s).color === us);
   const theirs = SQUARES.filter((s) => c.get(s) && c.get(s).color === them);
   for (const from of theirs) {
@@ -405,7 +426,7 @@ function illegalCandidates(game) {
 
 // The classes that need a pin or a check are taken whenever they are there.
 const ILLEGAL_WEIGHTS = { pinned: 20, 'ignores check': 20, 'king into check': 3, 'en passant exposing': 100,
-  castling: 2, 'enemy piece': 1, 'no such move': 1 };
+  'castling under attack': 50, castling: 2, 'enemy piece': 1, 'no such move': 1 };
 
 // ---------------------------------------------------------------- the soak
 
@@ -458,6 +479,8 @@ class Soak {
     const expected = this.game.displayLines();
     const actual = [];
     for (let i = 0; i < expected.length; i++) actual.push(await this.engine.readLine(`line ${i + 1} of ${what}`, 30));
+    // The log first: a refused or wrongly accepted move shows there plainest.
+    this.checkLog();
     for (let i = 0; i < expected.length; i++) {
       if (actual[i] !== expected[i]) {
         throw new Fault(`display-board line ${i + 1} is ${JSON.stringify(actual[i])}, expected ` +
@@ -466,7 +489,6 @@ class Soak {
       }
     }
     this.stats.boards++;
-    this.checkLog();
   }
 
   async displayAssessment() {
@@ -514,9 +536,9 @@ class Soak {
     this.stats.plies++;
   }
 
-  async sendIllegal() {
+  async sendIllegal(only = null) {
     const classes = illegalCandidates(this.game);
-    const names = Object.keys(classes).filter((k) => classes[k].length > 0);
+    const names = Object.keys(classes).filter((k) => classes[k].length > 0 && (!only || k === only));
     if (names.length === 0) return;
     const name = this.rng.weighted(names, (k) => ILLEGAL_WEIGHTS[k]);
     const { text, king } = this.rng.pick(classes[name]);
@@ -580,6 +602,7 @@ class Soak {
     const expected = this.game.displayLines();
     const actual = [next];
     for (let i = 1; i < expected.length; i++) actual.push(await this.engine.readLine(`line ${i + 1} of the board after go`, 30));
+    this.checkLog();
     for (let i = 0; i < expected.length; i++) {
       if (actual[i] !== expected[i]) {
         throw new Fault(`after the engine's ${text}, display-board line ${i + 1} is ${JSON.stringify(actual[i])}, ` +
@@ -587,7 +610,6 @@ class Soak {
       }
     }
     this.stats.boards++;
-    this.checkLog();
   }
 
   async newGame(reason) {
@@ -662,6 +684,7 @@ class Soak {
         continue;
       }
       if (rng.chance(0.04)) await this.sendIllegal();
+      else if (rng.chance(0.5) && castlingUnderAttack(this.game).length > 0) await this.sendIllegal('castling under attack');
       if (rng.chance(0.015)) {
         await this.go();
         continue;
@@ -697,7 +720,9 @@ class Soak {
     for (const [kind, n] of Object.entries(s.castling)) if (n === 0) missing.push(`castling ${kind}`);
     if (s.enPassant === 0) missing.push('en passant');
     if (s.goMoves === 0) missing.push('a move after go');
-    for (const name of ['pinned', 'king into check']) if (!s.illegal[name]) missing.push(`illegal move (${name})`);
+    for (const name of ['pinned', 'king into check', 'castling under attack']) {
+      if (!s.illegal[name]) missing.push(`illegal move (${name})`);
+    }
     if (missing.length > 0) {
       throw new Fault(`the run never played: ${missing.join(', ')} (more plies or another seed; --thin-ok accepts it)`);
     }

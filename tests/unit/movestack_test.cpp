@@ -152,14 +152,17 @@ TEST_F(MoveStack, RecaptureBonusAndMatchesAddToTheCaptureScore) {
 }
 
 TEST_F(MoveStack, CaptureOfAKingIsNotPushed) {
-    for (std::int16_t king : {KING, static_cast<std::int16_t>(-KING)}) {
-        BOARD(54) = static_cast<std::int16_t>(-king / KING * ROOK);
-        BOARD(65) = king;
-        SIDETOMOVE = static_cast<std::int16_t>(-king / KING);
+    struct Case {
+        std::int16_t attacker, king, side;
+    } const cases[] = {{ROOK, -KING, 1}, {-ROOK, KING, -1}};
+    for (const Case& c : cases) {
+        BOARD(54) = c.attacker;
+        BOARD(65) = c.king;
+        SIDETOMOVE = c.side;
         MOVESTACK(9) = kJunk;
         INDEX = 9;
         SAVECAPTUREMOVE(54, 65);
-        EXPECT_EQ(INDEX, 9);
+        EXPECT_EQ(INDEX, 9) << c.side;
         EXPECTRECORD(9, kJunk);
     }
 }

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Plays pelvorn against fairymax in xboard's match mode on a virtual display,
+# then checks the games and the logs with check-match.sh.
+#
+#   match.sh [options] PELVORN OUTDIR [-- XBOARD-OPTIONS...]
+#
+#   -g GAMES    games to play, colours alternating (default 2)
+#   -m MOVES    full moves after which xboard ends a game as a draw (default 100)
+#   -t MM:SS    the opponent's time per move (default 0:01)
+#   -l SECONDS  hard limit for the whole match (default 60 + 120 per game)
+#   -s FILE     save a screenshot of the display to FILE (PNG) during game 1
+#   -w          play on the display in $DISPLAY instead of a virtual one
+#
+# OUTDIR receives games.pgn, xboard.debug, pelvorn.log (pelvorn runs there),
+# match.txt (how the match ended) and xboard's standard output and error.
+# Exit status: that of check-match.sh; 77 when xboard, Xvfb, xauth or fairymax
+# is not installed; 2 for wrong usage.
+set -uo pipefail
+
+usage() { sed -n '4,14s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+
+games=2 moves=100 movetime=0:01 limit="" shot="" watch=0
+while getopts "g:m:t:l:s:wh" opt; do
+    case $opt in
+        g) games=$OPTARG ;;
+        m) moves=$OPTARG ;;
+        t) movetime=$OPTARG ;;
+        l) limit=$OPTARG ;;
+        s) shot=$OPTARG ;;
+        w) watch=1 ;;
+        *) usage ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 2 ] || usage
+pelvorn=$1 out=$2
+shift 2
+[ "${1:-}" = "--" ] && shift
+[[ $games =~ ^[1-9][0-9]*$ && $moves =~ ^[1-9][0-9]*$ ]] || usage
+[ -n "$limit" ] || limit=$((60 + 120 * games))
+
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian puts the games in /usr/games, which root's PATH lacks.
+PATH=$PATH:/usr/games
+missing=()
+for tool in xboard fairymax; do command -v $tool >/dev/null || missing+=($tool); done
+if [ $watch = 0 ]; then
+    for tool in Xvfb xauth; do command -v $tool >/dev/null || missing+=($tool); done
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "match: not installed: ${missing[*]}; skipping" >&2
+    exit 77
+fi
+xboard=$(command -v xboard) fairymax=$(command -v fairymax)
+
+[ -x "$pelvorn" ] || { echo "match: no engine at $pelvorn" >&2; exit 2; }
+pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
+# xboard splits its engine commands at blanks.
+case "$pelvorn$here" in *[[:space:]]*)
+    echo "match: the paths of pelvorn and of $here must not hold blanks" >&2; exit 2 ;;
+esac
+mkdir -p "$out" || exit 2
+out=$(cd "$out" && pwd)
+rm -rf "$out/fairymax"
+rm -f "$out"/{games.pgn,xboard.debug,pelvorn.log,match.txt,xboard.out,xboard.err,opponent.status}
+mkdir -p "$out/fairymax"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-match.XXXXXX") || exit 1
+xvfb_pid="" match_pid=""
+cleanup() {
+    # The match runs in a process group of its own (timeout's): end what is
+    # left of it, then the display.
+    if [ -n "$match_pid" ]; then
+        kill -TERM -- "-$match_pid" 2>/dev/null
+        sleep 0.5
+        kill -KILL -- "-$match_pid" 2>/dev/null
+    fi
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+if [ $watch = 0 ]; then
+    # A display of our own: Xvfb picks a free number and writes it once it
+    # accepts clients; only holders of the cookie may connect.
+    export XAUTHORITY=$scratch/Xauthority
+    cookie=$(mcookie)
+    touch "$XAUTHORITY"
+    xauth -q add :0 . "$cookie" 2>/dev/null
+    Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 1024x768x24 \
+        3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$scratch/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! [ -s "$scratch/display" ]; then
+        echo "match: Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1
+    fi
+    display=:$(tr -dc 0-9 <"$scratch/display")
+    xauth -q add "$display" . "$cookie"
+    export DISPLAY=$display
+fi
+[ -n "${DISPLAY:-}" ] || { echo "match: no DISPLAY to watch on" >&2; exit 2; }
+
+# A private HOME keeps the user's xboard settings out and ours in.
+mkdir -p "$scratch/home"
+export HOME=$scratch/home NO_AT_BRIDGE=1
+export OPPONENT_STATUS_FILE=$out/opponent.status
+
+args=(
+    -fcp "$pelvorn" -fd "$out"
+    -scp "$here/fairymax-filter.sh $fairymax" -sd "$out/fairymax"
+    -matchMode true -matchGames "$games" -matchPause 1000 -xexit
+    # No clock in the engine: xboard must not flag it; the opponent gets a
+    # fixed time per move ("st"), which pelvorn ignores.
+    -xautoflag -searchTime "$movetime" -xponder
+    # The engine claims nothing, so xboard ends games by the rules itself.
+    -adjudicateDrawMoves "$moves" -ruleMoves 50 -repeatsToDraw 3
+    -checkMates true -materialDraws true -testClaims true
+    -saveGameFile "$out/games.pgn" -debug -nameOfDebugFile "$out/xboard.debug"
+    -saveSettingsOnExit false -soundProgram true
+    "$@"
+)
+
+# Stops xboard the way a user's "quit" would: it ends the game in progress,
+# saves it, and sends "quit" to the engines.
+stop_xboard() {
+    local pid
+    for pid in $(pgrep -P "$match_pid" -x xboard); do kill -TERM "$pid" 2>/dev/null; done
+}
+
+start=$(date +%s)
+# timeout is only the backstop; the loop below keeps the limit itself.
+timeout -k 10 $((limit + 30)) "$xboard" "${args[@]}" >"$out/xboard.out" 2>"$out/xboard.err" &
+match_pid=$!
+shot_taken=0 opponent_died="" over_limit=0
+while kill -0 "$match_pid" 2>/dev/null; do
+    if [ -z "$opponent_died" ] && [ -s "$out/opponent.status" ]; then
+        status=$(cat "$out/opponent.status")
+        if [ "$status" -ge 128 ] 2>/dev/null; then
+            # Killed by a signal: xboard would wait for its move until the limit.
+            opponent_died=$status
+            stop_xboard
+        fi
+    fi
+    if [ $over_limit = 0 ] && [ $(($(date +%s) - start)) -ge "$limit" ]; then
+        over_limit=1
+        # Who is left, and in what state, tells a hang from a crash.
+        ps -eo pid=,pgid=,stat=,args= | awk -v g="$match_pid" '$2 == g' >"$out/processes-at-limit.txt"
+        echo "match: the match passed its limit of $limit s" >&2
+        stop_xboard
+    fi
+    if [ -n "$shot" ] && [ $shot_taken = 0 ] &&
+       [ "$(grep -c '^<- move ' "$out/pelvorn.log" 2>/dev/null || true)" -ge 12 ] 2>/dev/null; then
+        shot_taken=1
+        if command -v import >/dev/null; then
+            # The window sits at the top left of an otherwise black screen.
+            import -window root -trim +repage "$shot" || echo "match: screenshot failed" >&2
+        else
+            echo "match: no screenshot: imagemagick's import is not installed" >&2
+        fi
+    fi
+    sleep 0.2
+done
+wait "$match_pid"
+rc=$?
+seconds=$(($(date +%s) - start))
+
+{
+    echo "games $games"
+    echo "seconds $seconds"
+    echo "xboard-status $rc"
+    [ $over_limit = 1 ] && echo "time-limit $limit"
+    [ -n "$opponent_died" ] && echo "opponent-died $opponent_died"
+} >"$out/match.txt"
+
+"$here/check-match.sh" "$out"

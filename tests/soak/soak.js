@@ -435,6 +435,7 @@ class Soak {
     this.opts = opts;
     this.rng = makeRng(opts.seed);
     this.expected = []; // log lines due since the last check
+    this.exposingSent = 0;
     this.game = new Game();
     this.gameNumber = 1;
     this.plies = 0;
@@ -544,7 +545,10 @@ class Soak {
     const { text, king } = this.rng.pick(classes[name]);
     this.engine.send(text);
     this.expected.push(`-> ${text}`);
-    if (king) this.expected.push(`** ${sideName(this.game.turn())} king on ${king} is being checked.`);
+    if (king) {
+      this.expected.push(`** ${sideName(this.game.turn())} king on ${king} is being checked.`);
+      this.exposingSent++;
+    }
     this.expected.push(`** Illegal move or unknown command: ${text}`);
     this.stats.illegal[name] = (this.stats.illegal[name] || 0) + 1;
     // The refused move must leave the position as it was.
@@ -707,7 +711,24 @@ class Soak {
     if (this.engine.lines.length > 0) throw new Fault(`unexpected output at the end: ${JSON.stringify(this.engine.lines)}`);
     this.checkLog();
     if (this.log.partial !== '') throw new Fault(`unterminated last log line ${JSON.stringify(this.log.partial)}`);
+    this.scanLog();
     this.checkVariety();
+  }
+
+  // The whole log once more, as a reader of it would look: every refusal in
+  // it is one of the illegal moves sent on purpose, and it ends with "quit".
+  scanLog() {
+    const lines = fs.readFileSync(this.log.file, 'latin1').split('\n');
+    lines.pop();
+    const refused = lines.filter((l) => l.startsWith('** Illegal move or unknown command: '));
+    const checked = lines.filter((l) => l.endsWith(' is being checked.'));
+    const sent = Object.values(this.stats.illegal).reduce((a, b) => a + b, 0);
+    if (refused.length !== sent) throw new Fault(`the log holds ${refused.length} refusals; ${sent} illegal moves were sent`);
+    if (checked.length !== this.exposingSent) {
+      throw new Fault(`the log holds ${checked.length} king-attacked remarks; ${this.exposingSent} were due`);
+    }
+    if (lines[lines.length - 1] !== '-> quit') throw new Fault(`the log ends with ${JSON.stringify(lines[lines.length - 1])}`);
+    this.stats.logLines = lines.length;
   }
 
   // A run so short or so unlucky that the rare moves never came up would
@@ -733,7 +754,8 @@ function report(soak, seconds) {
   const s = soak.stats;
   const list = (o) => Object.entries(o).map(([k, v]) => `${k} ${v}`).join(', ');
   return [
-    `seed ${soak.opts.seed}: ${s.plies} plies in ${s.games} finished games (+1 open) in ${seconds.toFixed(0)} s`,
+    `seed ${soak.opts.seed}: ${s.plies} plies in ${s.games + (soak.game.moves.length > 0 ? 1 : 0)} games ` +
+      `in ${seconds.toFixed(0)} s`,
     `  promotions: ${list(s.promotions)} (queen asked for by: ${list(s.queenPromotionForms)})`,
     `  castling: ${list(s.castling)}`,
     `  en passant: ${s.enPassant}; double steps: ${s.doubleSteps}`,
@@ -742,6 +764,7 @@ function report(soak, seconds) {
     `  display-board: ${s.boards}; display-assessment: ${s.assessments}; new: ${s.news}`,
     `  illegal moves refused: ${list(s.illegal) || 'none'}`,
     `  game endings: ${list(s.endings) || 'none'}`,
+    ...(s.logLines ? [`  log: ${s.logLines} lines, each as due; refusals only for the illegal moves above`] : []),
   ].join('\n');
 }
 

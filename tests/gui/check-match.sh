@@ -34,32 +34,38 @@ debug=$out/xboard.debug log=$out/pelvorn.log pgn=$out/games.pgn
 
 # The games as xboard's debug log tells them, one row per game, tab-separated:
 # number, pelvorn's colour (w or b), result code, the engine xboard waited
-# for when the game ended (first, second or none), the first and the last
-# time stamp (ms), and the reason. Result codes: 26 white wins, 27 black
+# for when the game ended (first, second or none), the time stamps (ms) of
+# its start and of its end, and the reason. Result codes: 26 white wins, 27 black
 # wins, 28 draw, 29 unfinished. pelvorn is the first engine.
 awk '
+    function emit() {
+        if (row != "") print game "\t" colour "\t" code "\t" waiting "\t" t0 "\t" t1 "\t" reason
+        row = ""
+    }
     /^New game \([0-9]+\): / {
+        emit()
         game = substr($0, 11); sub(/\).*/, "", game)
         colour = substr($0, length($0) - 1, 1)
-        ended = 0; t0 = ""; waiting = "none"
+        ended = 0; t0 = t1 = 0; waiting = "none"
         next
     }
-    game == "" || ended { next }
+    game == "" { next }
     /^[0-9]+ [<>]/ {
-        if (t0 == "") t0 = $1
+        if (!t0) t0 = $1
         t1 = $1
+        if (ended) { emit(); next }
         # A move or "go" sent to an engine, or a move read from it.
         if ($2 ~ /^>/ && ($4 == "go" || $4 ~ /^[a-h][1-8][a-h][1-8][a-z]?$/)) waiting = substr($2, 2)
         else if ($2 ~ /^</ && $4 == "move") waiting = "none"
         next
     }
-    /^GameEnds\(/ && !/^GameEnds\([0-9]+, \(null\),/ {
+    !ended && /^GameEnds\(/ && !/^GameEnds\([0-9]+, \(null\),/ {
         code = substr($0, 10); sub(/,.*/, "", code)
         reason = substr($0, 10); sub(/^[0-9]+, /, "", reason); sub(/, [0-9]+\)$/, "", reason)
         sub(/:$/, "", waiting)
-        ended = 1
-        print game "\t" colour "\t" code "\t" waiting "\t" (t0 == "" ? 0 : t0) "\t" (t1 == "" ? 0 : t1) "\t" reason
+        ended = 1; row = 1
     }
+    END { emit() }
 ' "$debug" >"$out/.games.tsv"
 
 # Moves per game and results from the PGN file, by round.
@@ -157,7 +163,8 @@ while IFS= read -r line; do
     fault "pelvorn refused a move that xboard sent: ${line#\*\* Illegal move or unknown command: }"
 done < <(grep -E "^\*\* Illegal move or unknown command: $coordinate$" "$log")
 refused_commands=$(grep '^\*\* Illegal move or unknown command: ' "$log" |
-    sed 's/^\*\* Illegal move or unknown command: //' | awk '{ print $1 }' | sort | uniq -c |
+    sed 's/^\*\* Illegal move or unknown command: //' | grep -vE "^$coordinate$" |
+    awk '{ print $1 }' | sort | uniq -c |
     awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
 [ -n "$refused_commands" ] && note "commands pelvorn refused by design: $refused_commands"
 

@@ -126,10 +126,13 @@ args=(
 )
 
 # Stops xboard the way a user's "quit" would: it ends the game in progress,
-# saves it, and sends "quit" to the engines.
+# saves it, and sends "quit" to the engines. While it waits for an answer from
+# an engine it ignores that, so the loop kills the lot a little later.
+stopped_at=""
 stop_xboard() {
     local pid
     for pid in $(pgrep -P "$match_pid" -x xboard); do kill -TERM "$pid" 2>/dev/null; done
+    stopped_at=${stopped_at:-$(date +%s)}
 }
 
 start=$(date +%s)
@@ -153,6 +156,9 @@ while kill -0 "$match_pid" 2>/dev/null; do
         echo "match: the match passed its limit of $limit s" >&2
         stop_xboard
     fi
+    if [ -n "$stopped_at" ] && [ $(($(date +%s) - stopped_at)) -ge 5 ]; then
+        kill -KILL -- "-$match_pid" 2>/dev/null
+    fi
     if [ -n "$shot" ] && [ $shot_taken = 0 ] &&
        [ "$(grep -c '^<- move ' "$out/pelvorn.log" 2>/dev/null || true)" -ge 12 ] 2>/dev/null; then
         shot_taken=1
@@ -165,7 +171,7 @@ while kill -0 "$match_pid" 2>/dev/null; do
     fi
     sleep 0.2
 done
-wait "$match_pid"
+wait "$match_pid" 2>/dev/null
 rc=$?
 seconds=$(($(date +%s) - start))
 

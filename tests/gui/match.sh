@@ -4,10 +4,10 @@
 #
 #   match.sh [options] PELVORN OUTDIR [-- XBOARD-OPTIONS...]
 #
-#   -g GAMES    games to play, colours alternating (default 2)
+#   -g GAMES    games to play, colours alternating (default 4)
 #   -m MOVES    full moves after which xboard ends a game as a draw (default 100)
 #   -t MM:SS    the opponent's time per move (default 0:01)
-#   -l SECONDS  hard limit for the whole match (default 60 + 120 per game)
+#   -l SECONDS  hard limit for the whole match (default 60 + 90 per game)
 #   -s FILE     save a screenshot of the display to FILE (PNG) during game 1
 #   -w          play on the display in $DISPLAY instead of a virtual one
 #
@@ -19,7 +19,7 @@ set -uo pipefail
 
 usage() { sed -n '4,14s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
-games=2 moves=100 movetime=0:01 limit="" shot="" watch=0
+games=4 moves=100 movetime=0:01 limit="" shot="" watch=0
 while getopts "g:m:t:l:s:wh" opt; do
     case $opt in
         g) games=$OPTARG ;;
@@ -37,7 +37,7 @@ pelvorn=$1 out=$2
 shift 2
 [ "${1:-}" = "--" ] && shift
 [[ $games =~ ^[1-9][0-9]*$ && $moves =~ ^[1-9][0-9]*$ ]] || usage
-[ -n "$limit" ] || limit=$((60 + 120 * games))
+[ -n "$limit" ] || limit=$((60 + 90 * games))
 
 here=$(cd "$(dirname "$0")" && pwd)
 # Debian puts the games in /usr/games, which root's PATH lacks.

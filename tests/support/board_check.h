@@ -162,24 +162,38 @@ inline GAMESNAPSHOT TAKESNAPSHOT() {
     return SNAP;
 }
 
+// "NAME(I)", built by appending: GCC 12 warns falsely about chains of
+// string concatenation in the 32-bit build.
+inline std::string ENTRYNAME(const char* ANAME, int AINDEX) {
+    std::string TEXT = ANAME;
+    TEXT += '(';
+    TEXT += std::to_string(AINDEX);
+    TEXT += ')';
+    return TEXT;
+}
+
 // The first differences between two snapshots, for failure messages.
 inline std::string DESCRIBEDIFFERENCE(const GAMESNAPSHOT& ABEFORE, const GAMESNAPSHOT& AAFTER) {
     std::string TEXT;
     int SHOWN = 0;
     auto NOTE = [&](const std::string& AWHAT, int AOLD, int ANEW) {
-        if (AOLD != ANEW && SHOWN++ < 8) TEXT += AWHAT + ": " + std::to_string(AOLD) + " -> " + std::to_string(ANEW) + "; ";
+        if (AOLD == ANEW || SHOWN++ >= 8) return;
+        TEXT += AWHAT;
+        TEXT += ": ";
+        TEXT += std::to_string(AOLD);
+        TEXT += " -> ";
+        TEXT += std::to_string(ANEW);
+        TEXT += "; ";
     };
-    for (int S = 0; S <= 119; S++) NOTE("BOARD(" + std::to_string(S) + ")", ABEFORE.BOARDCOPY[S], AAFTER.BOARDCOPY[S]);
-    for (int S = 0; S <= 98; S++)
-        NOTE("MOVECONTROL(" + std::to_string(S) + ")", ABEFORE.MOVECONTROLCOPY[S], AAFTER.MOVECONTROLCOPY[S]);
-    for (int I = 0; I <= 2; I++) NOTE("CASTLING(" + std::to_string(I) + ")", ABEFORE.CASTLINGCOPY[I], AAFTER.CASTLINGCOPY[I]);
+    for (int S = 0; S <= 119; S++) NOTE(ENTRYNAME("BOARD", S), ABEFORE.BOARDCOPY[S], AAFTER.BOARDCOPY[S]);
+    for (int S = 0; S <= 98; S++) NOTE(ENTRYNAME("MOVECONTROL", S), ABEFORE.MOVECONTROLCOPY[S], AAFTER.MOVECONTROLCOPY[S]);
+    for (int I = 0; I <= 2; I++) NOTE(ENTRYNAME("CASTLING", I), ABEFORE.CASTLINGCOPY[I], AAFTER.CASTLINGCOPY[I]);
     NOTE("WKING", ABEFORE.WKINGCOPY, AAFTER.WKINGCOPY);
     NOTE("BKING", ABEFORE.BKINGCOPY, AAFTER.BKINGCOPY);
     NOTE("SIDETOMOVE", ABEFORE.SIDECOPY, AAFTER.SIDECOPY);
     NOTE("DEPTH", ABEFORE.DEPTHCOPY, AAFTER.DEPTHCOPY);
     for (int T = 0; T < 6; T++)
-        for (int D = 0; D <= MAXPLY; D++)
-            NOTE(std::string(PLYTABLENAMES[T]) + "(" + std::to_string(D) + ")", ABEFORE.PLIES[T][D], AAFTER.PLIES[T][D]);
+        for (int D = 0; D <= MAXPLY; D++) NOTE(ENTRYNAME(PLYTABLENAMES[T], D), ABEFORE.PLIES[T][D], AAFTER.PLIES[T][D]);
     return TEXT;
 }
 

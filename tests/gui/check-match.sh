@@ -121,7 +121,7 @@ rm -f "$out/.games.tsv"
 started=$(grep -c '^New game ([0-9]*): ' "$debug")
 [ "$started" -gt "$played" ] && fault "game $started was started but never ended"
 if [ "$played" -lt "${games:-0}" ]; then
-    if [ $broken_off -gt 0 ]; then
+    if [ $broken_off -gt 0 ] || [ -n "$opponent_died" ]; then
         note "$played of $games games played: the match stopped where the opponent failed"
     else
         fault "only $played of $games games were played"

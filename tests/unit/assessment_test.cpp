@@ -78,6 +78,7 @@ const AssessmentCase cases[] = {
     {"king and bishop", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", "", nullptr, -full, full, 0, 0, Ran},
     {"king and rook on d3", "4k3/8/8/8/8/3R4/8/4K3 w - - 0 1", "", nullptr, -full, full, 517, 0, Ran},
     {"bishop against knight", "4k1n1/8/8/8/8/8/8/2B1K3 w - - 0 1", "", nullptr, -full, full, 0, 0, Ran},
+    {"bishop against bishop: 700 of pieces", "4k1b1/8/8/8/8/8/8/K1B5 w - - 0 1", "", nullptr, -full, full, 0, 0, Ran},
     // The early exit needs the material more than 350 outside the window
     // and more than 700 of pieces on the board.
     {"exit above at 361", start, "", balance361, -10, 10, 361, 0, Skipped},

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/movestack.h"
 #include "board/state.h"
@@ -35,6 +36,10 @@ inline int SEARCHES = 0;
 inline bool INSESSION = false;
 inline std::string LOGPENDING;
 inline std::string OUTPENDING;
+// The commands the input holds, by the reading rules, and how many of them
+// the loop has logged so far.
+inline std::vector<std::string> EXPECTED;
+inline std::size_t PASSES = 0;
 
 [[noreturn]] inline void FAULT(const char* AWHAT, std::string_view ADETAIL = {}) {
     std::fprintf(stderr, "fuzz session: %s%s%.*s\n", AWHAT, ADETAIL.empty() ? "" : ": ",
@@ -110,6 +115,82 @@ inline void CHECKSTATE() {
     if (ATTACKED(SIDETOMOVE == 1 ? BKING : WKING, SIDETOMOVE)) FAULT("the side that just moved is in check");
 }
 
+// ---- The reading rules, told again independently of the reader ----
+
+// Splits the bytes of a pipe into the command texts that the reader must
+// return: leading blanks and tabs skipped; a text ends at a line feed,
+// carriage return (with a line feed after it) or comma, which is consumed;
+// a text that starts with a double quote runs to the next one, then blanks
+// and one ending are consumed, and a line end still ends it; at most
+// MAXCOMMAND characters, the rest being the next command, but a text of
+// exactly that length keeps the ending or closing quote that follows it.
+inline std::vector<std::string> SPLITCOMMANDS(const std::uint8_t* ADATA, std::size_t ASIZE) {
+    std::vector<std::string> COMMANDS;
+    std::size_t P = 0;
+    auto ISBLANK = [&](std::size_t AP) { return AP < ASIZE && (ADATA[AP] == ' ' || ADATA[AP] == '\t'); };
+    auto ISLINEEND = [&](std::size_t AP) { return AP < ASIZE && (ADATA[AP] == '\n' || ADATA[AP] == '\r'); };
+    auto SKIPLINEEND = [&] {
+        if (ADATA[P++] == '\r' && P < ASIZE && ADATA[P] == '\n') P++;
+    };
+    for (;;) {
+        while (ISBLANK(P)) P++;
+        if (P == ASIZE) return COMMANDS;
+        std::string TEXT;
+        if (ADATA[P] == '"') {
+            P++;
+            while (P < ASIZE) {
+                if (ISLINEEND(P)) {
+                    SKIPLINEEND();
+                    break;
+                }
+                if (ADATA[P] == '"') {
+                    P++;
+                    while (ISBLANK(P)) P++;
+                    if (ISLINEEND(P))
+                        SKIPLINEEND();
+                    else if (P < ASIZE && ADATA[P] == ',')
+                        P++;
+                    break;
+                }
+                if (TEXT.size() == MAXCOMMAND) break;
+                TEXT.push_back(static_cast<char>(ADATA[P++]));
+            }
+        } else {
+            while (P < ASIZE) {
+                if (ISLINEEND(P)) {
+                    SKIPLINEEND();
+                    break;
+                }
+                if (ADATA[P] == ',') {
+                    P++;
+                    break;
+                }
+                if (TEXT.size() == MAXCOMMAND) break;
+                TEXT.push_back(static_cast<char>(ADATA[P++]));
+            }
+        }
+        COMMANDS.push_back(TEXT);
+    }
+}
+
+// The reader, called alone over the whole input, returns exactly those texts
+// and then reports the end, again and again.
+inline void CHECKREADER(const std::uint8_t* ADATA, std::size_t ASIZE) {
+    const std::vector<std::string> WANTED = SPLITCOMMANDS(ADATA, ASIZE);
+    std::FILE* INPUT = fmemopen(const_cast<std::uint8_t*>(ADATA), ASIZE, "r");
+    if (INPUT == nullptr) FAULT("fmemopen failed");
+    COMMANDINPUT = INPUT;
+    std::string TEXT;
+    for (std::size_t I = 0; I < WANTED.size(); I++) {
+        if (!READCOMMAND(TEXT)) FAULT("the reader ends early, before command", std::to_string(I));
+        if (TEXT != WANTED[I]) FAULT("the reader returns another text", TEXT + " | wanted | " + WANTED[I]);
+    }
+    for (int I = 0; I < 2; I++)
+        if (READCOMMAND(TEXT) || !TEXT.empty()) FAULT("the reader returns more commands than the input holds", TEXT);
+    std::fclose(INPUT);
+    COMMANDINPUT = nullptr;
+}
+
 // ---- The two sinks: the log and standard output ----
 
 inline bool STARTSWITH(std::string_view ATEXT, std::string_view APREFIX) { return ATEXT.substr(0, APREFIX.size()) == APREFIX; }
@@ -119,7 +200,9 @@ inline void LOGLINE(std::string_view ALINE) {
     if (STARTSWITH(ALINE, "-> ")) {
         // A new pass begins; the previous one is complete.
         if (ALINE.size() > 3 + MAXCOMMAND) FAULT("command longer than the limit");
-        if (ALINE.find('\r') != std::string_view::npos) FAULT("carriage return inside a command");
+        if (PASSES >= EXPECTED.size()) FAULT("a pass with no command left in the input", ALINE);
+        if (ALINE.substr(3) != EXPECTED[PASSES]) FAULT("the loop logs another text", ALINE);
+        PASSES++;
         CHECKSTATE();
     } else if (STARTSWITH(ALINE, "<- ")) {
         if (STARTSWITH(ALINE, "<- move ") || STARTSWITH(ALINE, "<- # Stalemate!") ||
@@ -199,6 +282,9 @@ inline void RESETENGINE() {
 
 // Runs the command loop over ADATA until "quit" or the end of the bytes.
 inline void RUNSESSION(const std::uint8_t* ADATA, std::size_t ASIZE) {
+    if (ASIZE > 0) CHECKREADER(ADATA, ASIZE);
+    EXPECTED = SPLITCOMMANDS(ADATA, ASIZE);
+    PASSES = 0;
     RESETENGINE();
     PAUSEMILLISECONDS = 0;
     static const char NOTHING[1] = {0};
@@ -216,6 +302,18 @@ inline void RUNSESSION(const std::uint8_t* ADATA, std::size_t ASIZE) {
     std::fflush(stdout);
     if (!LOGPENDING.empty() || !OUTPENDING.empty()) FAULT("a line without its line feed");
     CHECKSTATE();
+    // The loop ends after the first "quit" (the word before the first blank)
+    // or at the end of the input, and not before; unless the search limit cut
+    // the input short.
+    if (SEARCHES < SEARCHLIMIT) {
+        std::size_t LAST = EXPECTED.size();
+        for (std::size_t I = 0; I < EXPECTED.size(); I++)
+            if (EXPECTED[I].substr(0, EXPECTED[I].find(' ')) == "quit") {
+                LAST = I + 1;
+                break;
+            }
+        if (PASSES != LAST) FAULT("the loop ended after another number of passes", std::to_string(PASSES));
+    }
     INSESSION = false;
     std::fclose(COMMANDINPUT);
     COMMANDINPUT = nullptr;

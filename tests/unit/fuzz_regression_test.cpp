@@ -119,3 +119,20 @@ TEST(FuzzRegression, SessionChecksCatchABrokenState) {
                          true),
               "");
 }
+
+// The session's own telling of the reading rules, on the rules' examples.
+TEST(FuzzRegression, SessionSplitsCommandsByTheReadingRules) {
+    auto SPLIT = [](std::string_view ATEXT) {
+        return FUZZSESSION::SPLITCOMMANDS(reinterpret_cast<const std::uint8_t*>(ATEXT.data()), ATEXT.size());
+    };
+    using LIST = std::vector<std::string>;
+    EXPECT_EQ(SPLIT("e2e4,e7e5\n"), (LIST{"e2e4", "e7e5"}));
+    EXPECT_EQ(SPLIT(" \tgo now \t\r\nquit"), (LIST{"go now \t", "quit"}));
+    EXPECT_EQ(SPLIT("\"a, b\" \t,x\r\r\n\"open\ny"), (LIST{"a, b", "x", "", "open", "y"}));
+    EXPECT_EQ(SPLIT("\"a\"b\n"), (LIST{"a", "b"}));
+    EXPECT_EQ(SPLIT(" \t"), LIST{});
+    EXPECT_EQ(SPLIT("\n"), LIST{""});
+    EXPECT_EQ(SPLIT(std::string(MAXCOMMAND, 'x') + "\nnew"), (LIST{std::string(MAXCOMMAND, 'x'), "new"}));
+    EXPECT_EQ(SPLIT(std::string(MAXCOMMAND + 3, 'x') + "\n"), (LIST{std::string(MAXCOMMAND, 'x'), "xxx"}));
+    EXPECT_EQ(SPLIT(std::string(MAXCOMMAND, 'x') + "  y"), (LIST{std::string(MAXCOMMAND, 'x'), "y"}));
+}

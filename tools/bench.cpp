@@ -1,15 +1,25 @@
-// pelvorn-bench: the move decision on the fixed suite of bench_suite.h. Per
-// position the move, the nodes (calls of ALPHABETA) and the time; then the
-// total nodes, the signature of the search, and the nodes per second.
+// pelvorn-bench [ROUNDS]: the move decision on the fixed suite of
+// bench_suite.h. Per position the move, the nodes (calls of ALPHABETA) and
+// the time; then the total nodes, the signature of the search, and the nodes
+// per second. With ROUNDS above 1 each position is decided that many times
+// and its median time counts, which steadies the speed on a busy machine.
 // The engine's own protocol lines and log go to /dev/null, so standard
 // output carries the report alone.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 #include "bench_suite.h"
 #include "pelvorn.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const int ROUNDS = argc > 1 ? std::atoi(argv[1]) : 1;
+    if (argc > 2 || ROUNDS < 1) {
+        std::fprintf(stderr, "usage: pelvorn-bench [ROUNDS]\n");
+        return 2;
+    }
     // The report keeps the original standard output; the engine's SEND
     // writes to the stdout stream, which from here on leads nowhere.
     std::fflush(stdout);
@@ -24,15 +34,27 @@ int main() {
     std::uint64_t TOTALNODES = 0;
     double TOTALSECONDS = 0.0;
     for (const BENCHPOSITIONTYPE& POSITION : BENCHSUITE) {
-        const BENCHRESULTTYPE RESULT = RUNBENCHPOSITION(POSITION);
+        BENCHRESULTTYPE RESULT = RUNBENCHPOSITION(POSITION);
+        std::vector<double> TIMES{RESULT.SECONDS};
+        for (int ROUND = 2; ROUND <= ROUNDS && RESULT.PLAYED; ROUND++) {
+            const BENCHRESULTTYPE AGAIN = RUNBENCHPOSITION(POSITION);
+            if (AGAIN.NODES != RESULT.NODES || AGAIN.MOVE != RESULT.MOVE) {
+                std::fprintf(stderr, "pelvorn-bench: position %s decided differently in round %d\n", POSITION.NAME,
+                             ROUND);
+                return 1;
+            }
+            TIMES.push_back(AGAIN.SECONDS);
+        }
         if (!RESULT.PLAYED) {
             std::fprintf(stderr, "pelvorn-bench: no move in position %s\n", POSITION.NAME);
             return 1;
         }
-        std::fprintf(REPORT, "%-18s %-6s %10llu nodes %9.3f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
-                     static_cast<unsigned long long>(RESULT.NODES), RESULT.SECONDS);
+        std::sort(TIMES.begin(), TIMES.end());
+        const double SECONDS = TIMES[TIMES.size() / 2];
+        std::fprintf(REPORT, "%-18s %-6s %10llu nodes %9.4f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
+                     static_cast<unsigned long long>(RESULT.NODES), SECONDS);
         TOTALNODES += RESULT.NODES;
-        TOTALSECONDS += RESULT.SECONDS;
+        TOTALSECONDS += SECONDS;
     }
     std::fprintf(REPORT, "total %llu nodes in %.3f s, %.0f nodes per second\n",
                  static_cast<unsigned long long>(TOTALNODES), TOTALSECONDS,

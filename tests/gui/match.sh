@@ -17,7 +17,7 @@
 # is not installed; 2 for wrong usage.
 set -uo pipefail
 
-usage() { sed -n '4,14s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+usage() { sed -n '4,18s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
 games=4 moves=100 movetime=0:01 limit="" shot="" watch=0
 while getopts "g:m:t:l:s:wh" opt; do
@@ -36,7 +36,7 @@ shift $((OPTIND - 1))
 pelvorn=$1 out=$2
 shift 2
 [ "${1:-}" = "--" ] && shift
-[[ $games =~ ^[1-9][0-9]*$ && $moves =~ ^[1-9][0-9]*$ ]] || usage
+[[ $games =~ ^[1-9][0-9]*$ && $moves =~ ^[1-9][0-9]*$ && $limit =~ ^[0-9]*$ ]] || usage
 [ -n "$limit" ] || limit=$((60 + 90 * games))
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -70,8 +70,7 @@ xvfb_pid="" match_pid=""
 cleanup() {
     # The match runs in a process group of its own (timeout's): end what is
     # left of it, then the display.
-    if [ -n "$match_pid" ]; then
-        kill -TERM -- "-$match_pid" 2>/dev/null
+    if [ -n "$match_pid" ] && kill -TERM -- "-$match_pid" 2>/dev/null; then
         sleep 0.5
         kill -KILL -- "-$match_pid" 2>/dev/null
     fi

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -224,10 +226,15 @@ TEST(AlphaBeta, ExtensionsStandPatAndLeaves) {
         ASSERT_NE(all, captures);
         const std::int16_t value = ASSESSPOSITION(-full, full, SIDETOMOVE);
         ASSERT_EQ(INCHECK, c.inCheck ? 1 : 0);
-        std::int16_t alpha = -full, beta = full;
-        if (c.window == StandPat) alpha = static_cast<std::int16_t>(value - 1), beta = value;
-        if (c.window == Near150) alpha = static_cast<std::int16_t>(value + 150), beta = static_cast<std::int16_t>(alpha + 1);
-        if (c.window == Beyond150) alpha = static_cast<std::int16_t>(value + 151), beta = static_cast<std::int16_t>(alpha + 1);
+        // A window of width 1 starting ABOVE points above the static value.
+        const auto window = [value](int above) {
+            return std::pair<std::int16_t, std::int16_t>{static_cast<std::int16_t>(value + above),
+                                                         static_cast<std::int16_t>(value + above + 1)};
+        };
+        auto [alpha, beta] = std::pair<std::int16_t, std::int16_t>{-full, full};
+        if (c.window == StandPat) std::tie(alpha, beta) = window(-1);
+        if (c.window == Near150) std::tie(alpha, beta) = window(150);
+        if (c.window == Beyond150) std::tie(alpha, beta) = window(151);
 
         MAXEXTENSION = static_cast<std::int16_t>(c.maxExtension);
         STACKLIMIT(8) = untouched;

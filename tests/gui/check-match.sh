@@ -90,8 +90,8 @@ while IFS=$'\t' read -r game colour code waiting t0 t1 reason; do
     case $code in 26) result=1-0 ;; 27) result=0-1 ;; 28) result=1/2-1/2 ;; *) result='*' ;; esac
     side=white
     [ "$colour" = b ] && side=black
-    pelvorn_lost=0
-    { [ "$side" = white ] && [ "$code" = 27 ]; } || { [ "$side" = black ] && [ "$code" = 26 ]; } && pelvorn_lost=1
+    pelvorn_won=0
+    { [ "$side" = white ] && [ "$code" = 26 ]; } || { [ "$side" = black ] && [ "$code" = 27 ]; } && pelvorn_won=1
     moves=$(moves_of "$game")
     secs=$(( (t1 - t0 + 500) / 1000 ))
     report+=("game $game: pelvorn $side, $result {$reason}, $moves moves, $secs s")
@@ -108,7 +108,7 @@ while IFS=$'\t' read -r game colour code waiting t0 t1 reason; do
         note "game $game: the opponent did not move before the time limit; not pelvorn's fault"
     elif [ "$reason" = "xboard exit" ] && [ -n "$time_limit" ] && [ "$waiting" = first ]; then
         fault "game $game: pelvorn did not move before the time limit (a hang, or a crash while searching)"
-    elif [ "$code" != 29 ] && [ $pelvorn_lost = 0 ]; then
+    elif [ $pelvorn_won = 1 ]; then
         # A forfeit or a false claim that xboard scored against the opponent.
         broken_off=$((broken_off + 1))
         note "game $game: the opponent lost by a fault of its own ($reason); not pelvorn's fault"
@@ -197,7 +197,7 @@ if [ -z "$opponent_died$time_limit" ] && [ $broken_off = 0 ]; then
 fi
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-printf '%s\n' "${report[@]}"
+[ ${#report[@]} -gt 0 ] && printf '%s\n' "${report[@]}"
 [ ${#durations[@]} -gt 0 ] && echo "median of the finished games: $(median "${move_counts[@]}") moves, $(median "${durations[@]}") s"
 echo "match: $played games in ${seconds:-?} s"
 [ ${#notes[@]} -gt 0 ] && printf 'note: %s\n' "${notes[@]}"

@@ -8,7 +8,7 @@ set -euo pipefail
 profile=${1:-test}
 packages=(cmake g++ make)
 if [ "$profile" = test ]; then
-    packages+=(g++-multilib googletest clang libclang-rt-14-dev xboard xvfb xauth fairymax)
+    packages+=(g++-multilib googletest clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
 fi
 
 missing=()

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../../tools/bench_suite.h"
+#include "bench_suite.h"
 #include "pelvorn.h"
 
 namespace {

@@ -94,6 +94,19 @@ bool PLAYMOVES(std::string_view AMOVES) {
     return true;
 }
 
+bool DESCEND(std::string_view AMOVES) {
+    std::istringstream WORDS{std::string(AMOVES)};
+    std::string TEXT;
+    while (WORDS >> TEXT) {
+        GENERATEMOVES(1);
+        int SLOT = STACKLIMIT(DEPTH);
+        while (SLOT < STACKLIMIT(DEPTH + 1) && MOVETEXT(SLOT) != TEXT) SLOT++;
+        if (SLOT == STACKLIMIT(DEPTH + 1)) return false;
+        PERFORMMOVE(static_cast<std::int16_t>(SLOT));
+    }
+    return true;
+}
+
 unsigned long long PERFT(int ADEPTH) {
     if (ADEPTH == 0) return 1;
     GENERATEMOVES(1);

@@ -17,6 +17,11 @@ inline constexpr const char* STARTFEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ
 // INPUTMOVE, re-rooting after each; returns false at the first refused one.
 bool PLAYMOVES(std::string_view AMOVES);
 
+// Makes space-separated coordinate moves one after another without
+// re-rooting, as the search does, and without asking whether they are
+// legal; returns false at the first text the generator does not list.
+bool DESCEND(std::string_view AMOVES);
+
 // Perft on the engine's own generator: leaf count of legal move sequences.
 unsigned long long PERFT(int ADEPTH);
 

@@ -113,21 +113,6 @@ const AssessmentCase cases[] = {
     {"positional 11, D = -8", eleven, "", mobility<-8>, -full, full, 187, 0, Ran},
 };
 
-// Makes the moves one after another without re-rooting, as the search does,
-// and without asking whether they are legal.
-bool descend(std::string_view moves) {
-    std::istringstream words{std::string(moves)};
-    std::string text;
-    while (words >> text) {
-        GENERATEMOVES(1);
-        int slot = STACKLIMIT(DEPTH);
-        while (slot < STACKLIMIT(DEPTH + 1) && MOVETEXT(slot) != text) slot++;
-        if (slot == STACKLIMIT(DEPTH + 1)) return false;
-        PERFORMMOVE(static_cast<std::int16_t>(slot));
-    }
-    return true;
-}
-
 }  // namespace
 
 TEST(Assessment, Examples) {
@@ -148,7 +133,7 @@ TEST(Assessment, Examples) {
 TEST(Assessment, KingCaptureInsideALine) {
     // Black's bishop on e7 is pinned; moving it lets the rook on e2 take the king.
     ASSERT_TRUE(SETPOSITION("4k3/4b3/8/8/8/8/4R3/4K3 b - - 0 1"));
-    ASSERT_TRUE(descend("e7d6"));
+    ASSERT_TRUE(DESCEND("e7d6"));
     ASSERT_EQ(DEPTH, 1);
     INCHECK = staleCheck;
     EXPECT_EQ(ASSESSPOSITION(-full, full, SIDETOMOVE), 31999);

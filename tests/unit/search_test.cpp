@@ -33,20 +33,6 @@ void setUp(const char* fen) {
     }
 }
 
-// Makes the moves one after another without re-rooting, as the search does,
-// and without asking whether they are legal.
-void descend(std::string_view moves) {
-    std::istringstream words{std::string(moves)};
-    std::string text;
-    while (words >> text) {
-        GENERATEMOVES(1);
-        int slot = STACKLIMIT(DEPTH);
-        while (slot < STACKLIMIT(DEPTH + 1) && MOVETEXT(slot) != text) slot++;
-        ASSERT_LT(slot, STACKLIMIT(DEPTH + 1)) << text;
-        PERFORMMOVE(static_cast<std::int16_t>(slot));
-    }
-}
-
 int moveCount(std::int16_t allMoves) {
     const std::int16_t mobility = MOBILITY(DEPTH);
     GENERATEMOVES(allMoves);
@@ -106,7 +92,7 @@ TEST(CopyMainVariant, HeadThenTheChildsLineUpToItsEndMarker) {
 // any move is generated.
 TEST(AlphaBeta, KingCaptureNode) {
     setUp("4k3/4b3/8/8/8/8/4R3/4K3 b - - 0 1");
-    descend("e7d6");  // the bishop was pinned
+    ASSERT_TRUE(DESCEND("e7d6"));  // the bishop was pinned
     ASSERT_EQ(DEPTH, 1);
     MAXEXTENSION = 7;
     STACKLIMIT(2) = untouched;
@@ -130,7 +116,7 @@ TEST(AlphaBeta, MateAndStalemateAtPlyTwo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setUp(c.fen);
-        descend(c.line);
+        ASSERT_TRUE(DESCEND(c.line));
         ASSERT_EQ(DEPTH, 2);
         MAXEXTENSION = 7;
         EXPECT_EQ(ALPHABETA(-full, full, 1), c.expected);
@@ -215,10 +201,10 @@ TEST(AlphaBeta, ExtensionsStandPatAndLeaves) {
         SCOPED_TRACE(c.name);
         if (c.inCheck) {
             setUp(STARTFEN);
-            descend(checkLine);
+            ASSERT_TRUE(DESCEND(checkLine));
         } else {
             setUp(blackFirst);
-            descend(recaptureLine);
+            ASSERT_TRUE(DESCEND(recaptureLine));
         }
         ASSERT_EQ(DEPTH, 7);
         const int all = moveCount(1);
@@ -264,7 +250,7 @@ TEST(AlphaBeta, CheckExtensionAddsOnePly) {
     };
     const auto search = [](int distance, int maxExtension) {
         setUp(STARTFEN);
-        descend("g1h3 g8h6 h3g1 e7e5 f2f3 d8h4");  // the queen checks from h4
+        EXPECT_TRUE(DESCEND("g1h3 g8h6 h3g1 e7e5 f2f3 d8h4"));  // the queen checks from h4
         EXPECT_EQ(DEPTH, 6);
         MAXEXTENSION = static_cast<std::int16_t>(maxExtension);
         const std::uint64_t before = NODES;

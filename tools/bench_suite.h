@@ -101,11 +101,7 @@ inline BENCHRESULTTYPE RUNBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION) {
     BENCHRESULTTYPE RESULT{false, "", 0, 0.0};
     INITIALIZE();
     if (!PLAYMOVES(APOSITION.MOVES)) return RESULT;
-    for (int R = 0; R <= MAXPLY; R++) {
-        for (int C = 0; C <= MAXPLY; C++) MVAR(R)(C) = {0, 0};
-        KILLERTAB(R) = {{0, 0}, {0, 0}};
-        MOBILITY(R) = 0;
-    }
+    CLEARSEARCHMEMORY();
     INCHECK = 0;
 
     const std::int16_t MOVER = SIDETOMOVE;

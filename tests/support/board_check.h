@@ -21,11 +21,9 @@
 // INITIALIZE on top of a wiped ordering memory and scratch per-ply tables, so
 // that a test does not inherit killers or a main line from the one before.
 inline void FRESHGAME() {
+    CLEARSEARCHMEMORY();
     for (int R = 0; R <= MAXPLY; R++) {
-        for (int C = 0; C <= MAXPLY; C++) MVAR(R)(C) = {0, 0};
-        KILLERTAB(R) = {{0, 0}, {0, 0}};
         TOFIELD(R) = 0;
-        MOBILITY(R) = 0;
         EPFIELD(R) = 0;
         MATERIALBALANCE(R) = 0;
         MATERIALTOTAL(R) = 0;

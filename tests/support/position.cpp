@@ -94,6 +94,12 @@ bool PLAYMOVES(std::string_view AMOVES) {
     return true;
 }
 
+void CLEARSEARCHMEMORY() {
+    MVAR = {};
+    KILLERTAB = {};
+    MOBILITY = {};
+}
+
 bool DESCEND(std::string_view AMOVES) {
     std::istringstream WORDS{std::string(AMOVES)};
     std::string TEXT;

@@ -22,6 +22,11 @@ bool PLAYMOVES(std::string_view AMOVES);
 // legal; returns false at the first text the generator does not list.
 bool DESCEND(std::string_view AMOVES);
 
+// Wipes the search's memory between decisions (main line, killers,
+// mobility), which the engine itself never clears, so that a search does not
+// depend on the ones before it.
+void CLEARSEARCHMEMORY();
+
 // Perft on the engine's own generator: leaf count of legal move sequences.
 unsigned long long PERFT(int ADEPTH);
 

@@ -10,6 +10,7 @@
 
 #include "bench_suite.h"
 #include "pelvorn.h"
+#include "support/temp_log.h"
 
 namespace {
 
@@ -41,17 +42,8 @@ const Expected expected[] = {
 
 constexpr std::uint64_t signature = 200666;
 
-class Bench : public testing::Test {
+class Bench : public TempLogTest {
 protected:
-    void SetUp() override {
-        APPLOG = std::tmpfile();
-        ASSERT_NE(APPLOG, nullptr);
-    }
-    void TearDown() override {
-        std::fclose(APPLOG);
-        APPLOG = nullptr;
-    }
-
     // Runs suite entry I and checks it against its expectation, including
     // that the move the bench reports is the one the engine sent.
     static std::uint64_t check(int i) {

@@ -13,30 +13,18 @@
 #include "search/alphabeta.h"
 #include "search/decision.h"
 #include "support/position.h"
+#include "support/temp_log.h"
 
 namespace {
 
 // SEND writes to standard output and the log: the log goes to a temporary
 // file, standard output is captured for each decision.
-class Decision : public testing::Test {
+class Decision : public TempLogTest {
 protected:
-    void SetUp() override {
-        APPLOG = std::tmpfile();
-        ASSERT_NE(APPLOG, nullptr);
-    }
-    void TearDown() override {
-        std::fclose(APPLOG);
-        APPLOG = nullptr;
-    }
-
     static void position(const char* fen, const char* moves) {
         ASSERT_TRUE(SETPOSITION(fen));
         ASSERT_TRUE(PLAYMOVES(moves));
-        for (int row = 0; row <= MAXPLY; row++) {
-            for (int column = 0; column <= MAXPLY; column++) MVAR(row)(column) = {0, 0};
-            KILLERTAB(row) = {{0, 0}, {0, 0}};
-            MOBILITY(row) = 0;
-        }
+        CLEARSEARCHMEMORY();
     }
 
     static std::string decide() {

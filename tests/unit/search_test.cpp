@@ -26,11 +26,7 @@ constexpr std::int16_t full = 32000;
 // sums left by an earlier test.
 void setUp(const char* fen) {
     ASSERT_TRUE(SETPOSITION(fen));
-    for (int row = 0; row <= MAXPLY; row++) {
-        for (int column = 0; column <= MAXPLY; column++) MVAR(row)(column) = {0, 0};
-        KILLERTAB(row) = {{0, 0}, {0, 0}};
-        MOBILITY(row) = 0;
-    }
+    CLEARSEARCHMEMORY();
 }
 
 int moveCount(std::int16_t allMoves) {

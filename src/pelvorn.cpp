@@ -1,8 +1,10 @@
 #include "pelvorn.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "board/state.h"
 #include "protocol/commandloop.h"
@@ -19,7 +21,8 @@ void WRITELINE(std::FILE* AFILE, std::string_view ALINE) {
     std::fflush(AFILE);
 }
 
-// A signal ends the program at once; every log line is already on disk.
+// A signal ends the program at once; every log line is already on disk,
+// since SEND holds a signal back until its log line is out.
 // Only async-signal-safe calls here.
 extern "C" void ONSIGNAL(int ASIGNAL) {
     const char* TEXT = "pelvorn: ended by a signal\n";
@@ -40,10 +43,18 @@ extern "C" void ONSIGNAL(int ASIGNAL) {
     _exit(STATUS);
 }
 
+// The signals that ONSIGNAL ends the program with.
+constexpr int ENDINGSIGNALS[] = {SIGINT, SIGTERM, SIGQUIT};
+
+sigset_t ENDINGSIGNALSET() {
+    sigset_t LSET;
+    sigemptyset(&LSET);
+    for (int LSIGNAL : ENDINGSIGNALS) sigaddset(&LSET, LSIGNAL);
+    return LSET;
+}
+
 void INSTALLSIGNALS() {
-    std::signal(SIGINT, ONSIGNAL);
-    std::signal(SIGTERM, ONSIGNAL);
-    std::signal(SIGQUIT, ONSIGNAL);
+    for (int LSIGNAL : ENDINGSIGNALS) std::signal(LSIGNAL, ONSIGNAL);
     // A closed standard output must not end the program; the log stays complete.
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -55,9 +66,16 @@ void WRITELOG(std::string_view ALINE) { WRITELINE(APPLOG, ALINE); }
 void WRITEOUTPUT(std::string_view ALINE) { WRITELINE(stdout, ALINE); }
 
 void SEND(std::string_view AMESSAGE) {
+    // A GUI may end the engine the moment it has read a line (many do after
+    // its last move), so an ending signal waits until the log has the line
+    // too, and ends the program as the mask is restored.
+    const sigset_t LENDING = ENDINGSIGNALSET();
+    sigset_t LSAVED;
+    sigprocmask(SIG_BLOCK, &LENDING, &LSAVED);
     WRITEOUTPUT(AMESSAGE);
     std::fputs("<- ", APPLOG);
     WRITELINE(APPLOG, AMESSAGE);
+    sigprocmask(SIG_SETMASK, &LSAVED, nullptr);
 }
 
 const char* BANNER() {

@@ -14,7 +14,8 @@ void WRITELOG(std::string_view ALINE);
 // Writes one line and its line feed to standard output and flushes it.
 void WRITEOUTPUT(std::string_view ALINE);
 
-// Sends one protocol line: standard output first, then "<- " and the line to the log.
+// Sends one protocol line: standard output first, then "<- " and the line to
+// the log. An ending signal that comes meanwhile takes effect after the log line.
 void SEND(std::string_view AMESSAGE);
 
 // Opens (empties or creates) the log and writes its banner; false when it

@@ -204,7 +204,9 @@ EngineRun EngineProcess::wait(double timeoutSeconds) {
             ::waitpid(pid_, &status, 0);
             break;
         }
-        pump(0.05);
+        // With both outputs closed the engine is on its way out and poll()
+        // would only sleep out its time: look again soon.
+        pump(out_ < 0 && err_ < 0 ? 0.001 : 0.05);
     }
     pid_ = -1;
     while (out_ >= 0 || err_ >= 0) {

@@ -97,14 +97,15 @@ TEST(E2eSignals, TerminationRightAfterTheMoveKeepsItInTheLog) {
     const WinningTheRace race;
     std::map<std::string, int> counts;
     std::map<std::string, std::string> examples;
+    int done = 0;
     // One engine that outlives its signal is enough, and waiting out more is slow.
-    for (int i = 0; i < runs && counts.count("did not end") == 0; i++)
+    for (; done < runs && counts.count("did not end") == 0; done++)
         for (const auto& [fault, evidence] : terminateAfterTheMove(race)) {
             counts[fault]++;
             examples.emplace(fault, evidence);
         }
     for (const auto& [fault, count] : counts)
-        ADD_FAILURE() << fault << ": " << count << " of " << runs << " runs; for instance:\n" << examples[fault];
+        ADD_FAILURE() << fault << ": " << count << " of " << done << " runs; for instance:\n" << examples[fault];
 }
 
 // A signal while the engine waits for the next command ends it at once:

@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build64 build32 asan test play clean
+.PHONY: all build64 build32 asan test play clean install package
 
 all: build64 build32
 
@@ -42,6 +42,26 @@ play:
 	scripts/setup.sh build
 	$(MAKE) build64
 	scripts/play.sh build/64/pelvorn
+
+# Installs the engine, its manual page and its xboard plugin file and logo
+# below PREFIX, staged below DESTDIR when that is given; nothing of the tests.
+PREFIX ?= /usr/local
+install:
+	scripts/setup.sh build
+	$(MAKE) build/64/CMakeCache.txt
+	cmake --build build/64 -j $(JOBS) --target pelvorn pelvorn-docs
+	DESTDIR="$(DESTDIR)" cmake --install build/64 --component pelvorn --prefix "$(PREFIX)"
+
+# The Debian packages build/packages/pelvorn_VERSION_amd64.deb and _i386.deb,
+# from the 64-bit and the 32-bit build.
+package:
+	scripts/setup.sh package
+	$(MAKE) build/64/CMakeCache.txt build/32/CMakeCache.txt
+	cmake --build build/64 -j $(JOBS) --target pelvorn pelvorn-docs
+	cmake --build build/32 -j $(JOBS) --target pelvorn pelvorn-docs
+	cd build/64 && env -u DESTDIR cpack -B ../packages
+	cd build/32 && env -u DESTDIR cpack -B ../packages
+	rm -rf build/packages/_CPack_Packages
 
 clean:
 	rm -rf build

@@ -3,12 +3,19 @@
 # Debian's packages. Does nothing when everything is present.
 #   scripts/setup.sh build   compilers and cmake, for the 64-bit engine
 #   scripts/setup.sh test    everything the tests need (both builds, GUI, fuzzing, soak)
+#   scripts/setup.sh package what make package needs (both builds, dpkg-shlibdeps)
 set -euo pipefail
 
 profile=${1:-test}
 packages=(cmake g++ make)
 if [ "$profile" = test ]; then
     packages+=(g++-multilib googletest clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
+fi
+# The Debian packages: dpkg-shlibdeps and file compute their dependencies, for
+# the i386 package from the i386 libraries; lintian and man for their tests.
+if [ "$profile" = test ] || [ "$profile" = package ]; then
+    packages+=(g++-multilib dpkg-dev file libc6:i386 libstdc++6:i386 libgcc-s1:i386)
+    if [ "$profile" = test ]; then packages+=(lintian man-db); fi
 fi
 
 missing=()
@@ -25,5 +32,8 @@ echo "setup: installing ${missing[*]}" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
+if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update
 $sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# make install's layout: installs the component "pelvorn" of BUILD below
+# OUT/stage with prefix /usr/local, as "make install DESTDIR=OUT/stage" does,
+# and checks that exactly the engine and its files land there.
+#
+#   destdir.sh BUILD OUT
+set -uo pipefail
+[ $# -eq 2 ] || { echo "usage: destdir.sh BUILD OUT" >&2; exit 2; }
+build=$1 out=$2
+stage=$out/stage
+rm -rf "$out" && mkdir -p "$out" || exit 1
+failures=0
+fail() { echo "destdir: FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The plugin's time must be that of the install, not of the source file.
+started=$(date +%s)
+DESTDIR=$stage cmake --install "$build" --component pelvorn --prefix /usr/local >"$out/install.log" 2>&1 ||
+    { cat "$out/install.log" >&2; fail "cmake --install failed"; exit 1; }
+
+expected="-rwxr-xr-x usr/local/games/pelvorn
+-rw-r--r-- usr/local/share/doc/pelvorn/changelog.gz
+-rw-r--r-- usr/local/share/doc/pelvorn/copyright
+-rw-r--r-- usr/local/share/games/plugins/logos/pelvorn.png
+-rw-r--r-- usr/local/share/games/plugins/xboard/pelvorn.eng
+-rw-r--r-- usr/local/share/man/man6/pelvorn.6.gz"
+actual=$(cd "$stage" && find . -type f -printf '%M %P\n' | sort -k2)
+[ "$actual" = "$expected" ] || fail "installed files differ from the expected ones:
+$(diff <(echo "$expected") <(echo "$actual"))"
+
+eng=$stage/usr/local/share/games/plugins/xboard/pelvorn.eng
+[ "$(cat "$eng" 2>/dev/null)" = $'plugin spec 0.0\npelvorn\nchess' ] ||
+    fail "pelvorn.eng is not the three-line plugin file: $(cat "$eng" 2>/dev/null)"
+[ "$(stat -c %Y "$eng" 2>/dev/null || echo 0)" -ge "$started" ] ||
+    fail "pelvorn.eng keeps an older time than the install's, so xboard would not see it as new"
+file -b "$stage/usr/local/share/games/plugins/logos/pelvorn.png" | grep -q '^PNG image data' ||
+    fail "the logo is not a PNG"
+
+# The manual page is whole and renders without a complaint from groff.
+man=$stage/usr/local/share/man/man6/pelvorn.6.gz
+if gzip -t "$man" 2>/dev/null; then
+    zcat "$man" | head -1 | grep -q '^\.TH PELVORN 6 ' || fail "pelvorn.6 does not begin with its .TH line"
+    warnings=$(zcat "$man" | groff -man -Tutf8 -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "groff warns about pelvorn.6: $warnings"
+else
+    fail "pelvorn.6.gz is not a whole gzip file"
+fi
+
+[ $failures -eq 0 ] && echo "destdir: PASS"
+[ $failures -eq 0 ]

@@ -9,16 +9,19 @@
 std::uint64_t NODES = 0;
 
 std::int16_t NEXTBESTMOVE() {
-    int BESTSLOT = -1;
+    const int FIRST = STACKLIMIT(DEPTH), LAST = STACKLIMIT(DEPTH + 1) - 1;
+    MOVETYPE* const LIST = MOVESTACK.RUN(FIRST, LAST);
+    int BEST = -1;
     int BESTSCORE = -32000;
-    for (int SLOT = STACKLIMIT(DEPTH); SLOT <= STACKLIMIT(DEPTH + 1) - 1; SLOT++) {
-        if (MOVESTACK(SLOT).VALUE > BESTSCORE) {
-            BESTSCORE = MOVESTACK(SLOT).VALUE;
-            BESTSLOT = SLOT;
+    for (int I = 0; I <= LAST - FIRST; I++) {
+        if (LIST[I].VALUE > BESTSCORE) {
+            BESTSCORE = LIST[I].VALUE;
+            BEST = I;
         }
     }
-    if (BESTSLOT >= 0) MOVESTACK(BESTSLOT).VALUE = -32000;
-    return WRAP16(BESTSLOT);
+    if (BEST < 0) return -1;
+    LIST[BEST].VALUE = -32000;
+    return WRAP16(FIRST + BEST);
 }
 
 void COPYMAINVARIANT(std::int16_t CURRMOVE) {

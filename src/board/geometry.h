@@ -1,0 +1,37 @@
+// Square sets that depend on the board's geometry alone: the bit of each
+// square, the squares a knight or king reaches, the rays of the eight
+// directions and the squares between two squares. Built at compile time.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "board/table.h"
+
+// A set of playing squares, one bit a square: bit 8 x (rank - 1) + (file - 1),
+// so a1 is bit 0, h1 bit 7, a8 bit 56. Ascending bits are ascending squares.
+using SQUARESET = std::uint64_t;
+
+// Bit of each square of the 10 x 12 board; -1 for a border square.
+extern const CHECKEDTABLE<std::int8_t, 0, 119> SQUAREBIT;
+// Square of each bit.
+extern const CHECKEDTABLE<std::int16_t, 0, 63> BITSQUARE;
+
+inline SQUARESET SETOF(std::int16_t AFIELD) { return SQUARESET{1} << SQUAREBIT(AFIELD); }
+
+// The lowest and the highest square of a non-empty set.
+inline std::int16_t FIRSTSQUARE(SQUARESET ASET) { return BITSQUARE(std::countr_zero(ASET)); }
+inline std::int16_t LASTSQUARE(SQUARESET ASET) { return BITSQUARE(63 - std::countl_zero(ASET)); }
+
+// By the bit of a square: where a knight or a king on it moves.
+extern const CHECKEDTABLE<SQUARESET, 0, 63> KNIGHTSET;
+extern const CHECKEDTABLE<SQUARESET, 0, 63> KINGSET;
+// RAYSET(i)(b): the squares from the square of bit b in steps of OFFSET(i),
+// i = 0..7, up to the edge of the board, the square itself left out.
+extern const CHECKEDTABLE<CHECKEDTABLE<SQUARESET, 0, 63>, 0, 7> RAYSET;
+// The four diagonal rays together, and the four orthogonal ones.
+extern const CHECKEDTABLE<SQUARESET, 0, 63> DIAGONALSET;
+extern const CHECKEDTABLE<SQUARESET, 0, 63> ORTHOGONALSET;
+// BETWEEN(a)(b): the squares strictly between two squares on one ray; empty
+// when they share none.
+extern const CHECKEDTABLE<CHECKEDTABLE<SQUARESET, 0, 63>, 0, 63> BETWEEN;

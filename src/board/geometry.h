@@ -19,9 +19,27 @@ extern const CHECKEDTABLE<std::int16_t, 0, 63> BITSQUARE;
 
 inline SQUARESET SETOF(std::int16_t AFIELD) { return SQUARESET{1} << SQUAREBIT(AFIELD); }
 
+// The lowest and the highest bit of a non-empty set. A 32-bit build looks at
+// the two halves itself, which is faster than the library's 64-bit routine.
+inline int LOWESTBIT(SQUARESET ASET) {
+    if constexpr (sizeof(void*) >= 8) return std::countr_zero(ASET);
+    const auto LOW = static_cast<std::uint32_t>(ASET);
+    return LOW != 0 ? std::countr_zero(LOW) : 32 + std::countr_zero(static_cast<std::uint32_t>(ASET >> 32));
+}
+inline int HIGHESTBIT(SQUARESET ASET) {
+    if constexpr (sizeof(void*) >= 8) return 63 - std::countl_zero(ASET);
+    const auto HIGH = static_cast<std::uint32_t>(ASET >> 32);
+    return HIGH != 0 ? 63 - std::countl_zero(HIGH) : 31 - std::countl_zero(static_cast<std::uint32_t>(ASET));
+}
+
 // The lowest and the highest square of a non-empty set.
-inline std::int16_t FIRSTSQUARE(SQUARESET ASET) { return BITSQUARE(std::countr_zero(ASET)); }
-inline std::int16_t LASTSQUARE(SQUARESET ASET) { return BITSQUARE(63 - std::countl_zero(ASET)); }
+inline std::int16_t FIRSTSQUARE(SQUARESET ASET) { return BITSQUARE(LOWESTBIT(ASET)); }
+inline std::int16_t LASTSQUARE(SQUARESET ASET) { return BITSQUARE(HIGHESTBIT(ASET)); }
+
+// The row (2 for rank 1 .. 9 for rank 8) and the file (1 = a .. 8 = h) of
+// the square of a bit, without dividing by 10.
+constexpr int ROWOFBIT(int ABIT) { return (ABIT >> 3) + 2; }
+constexpr int FILEOFBIT(int ABIT) { return (ABIT & 7) + 1; }
 
 // By the bit of a square: where a knight or a king on it moves.
 extern const CHECKEDTABLE<SQUARESET, 0, 63> KNIGHTSET;

@@ -1,6 +1,5 @@
 #include "board/movegen.h"
 
-#include <bit>
 #include <initializer_list>
 
 #include "board/movestack.h"
@@ -173,6 +172,7 @@ void GENERATEMOVES(std::int16_t ALLMOVES) {
     GENERATEENPASSANT();
     GENERATECASTLING();
     STACKLIMIT(DEPTH + 1) = INDEX;
+    PICKED(DEPTH) = 0;
 }
 
 // Same answer as walking the sixteen rays from AFIELD: a pawn or knight of
@@ -191,9 +191,9 @@ std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
     const SQUARESET OCCUPANCY = OCCUPIED();
     for (SQUARESET SLIDERS = (PIECEBITS(WRAP16(BISHOP * SIDE)) | QUEENS) & DIAGONALSET(BIT); SLIDERS != 0;
          SLIDERS &= SLIDERS - 1)
-        if ((BETWEEN(BIT)(std::countr_zero(SLIDERS)) & OCCUPANCY) == 0) return 1;
+        if ((BETWEEN(BIT)(LOWESTBIT(SLIDERS)) & OCCUPANCY) == 0) return 1;
     for (SQUARESET SLIDERS = (PIECEBITS(WRAP16(ROOK * SIDE)) | QUEENS) & ORTHOGONALSET(BIT); SLIDERS != 0;
          SLIDERS &= SLIDERS - 1)
-        if ((BETWEEN(BIT)(std::countr_zero(SLIDERS)) & OCCUPANCY) == 0) return 1;
+        if ((BETWEEN(BIT)(LOWESTBIT(SLIDERS)) & OCCUPANCY) == 0) return 1;
     return 0;
 }

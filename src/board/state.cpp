@@ -97,6 +97,7 @@ void INITIALIZE() {
     MATERIALBALANCE(0) = 0;
     // The root list always starts at the first slot of the move stack.
     STACKLIMIT(0) = 0;
+    PICKED = {};
     MINDEPTH = 4;
     DEPTH = 0;
     SIDETOMOVE = 1;

@@ -1,5 +1,6 @@
 #include "evaluation/preparation.h"
 
+#include "board/geometry.h"
 #include "board/state.h"
 
 CHECKEDTABLE<BOTHCOLOURTYPES, 0, 119> PAWNCONTROLLED;
@@ -7,7 +8,7 @@ CHECKEDTABLE<BOTHCOLOURTYPES, 0, 9> PAWNS;
 CHECKEDTABLE<BOTHCOLOURTYPES, 0, 9> ROOKS;
 
 void COUNTPIECE(std::int16_t AFIELD, std::int16_t APIECE, int ACHANGE) {
-    const int LFILE = AFIELD % 10;
+    const int LFILE = FILEOFBIT(SQUAREBIT(AFIELD));
     switch (APIECE) {
         case PAWN:
             PAWNCONTROLLED(AFIELD + 9).WHITE = WRAP16(PAWNCONTROLLED(AFIELD + 9).WHITE + ACHANGE);

@@ -3,6 +3,9 @@
 #include "board/movestack.h"
 #include "board/pieces.h"
 #include "board/state.h"
+#ifdef PELVORN_VERIFY
+#include "support/verify.h"
+#endif
 
 // Every change of the board goes through MOVEPIECE, REMOVEPIECE and
 // PLACEPIECE, which keep the piece sets and the assessment's counts in step.
@@ -99,9 +102,14 @@ void TAKEBACKMOVE(std::int16_t CURRMOVE) {
 }
 
 void INITGAMETREE() {
-    if (DEPTH == 0) return;
-    EPFIELD(0) = EPFIELD(1);
-    MATERIALBALANCE(0) = MATERIALBALANCE(1);
-    MATERIALTOTAL(0) = MATERIALTOTAL(1);
-    DEPTH = 0;
+    if (DEPTH != 0) {
+        EPFIELD(0) = EPFIELD(1);
+        MATERIALBALANCE(0) = MATERIALBALANCE(1);
+        MATERIALTOTAL(0) = MATERIALTOTAL(1);
+        DEPTH = 0;
+    }
+#ifdef PELVORN_VERIFY
+    // Every position of the game that is searched, assessed or moved from passes here.
+    VERIFYNODE(-32000, 32000);
+#endif
 }

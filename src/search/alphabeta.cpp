@@ -5,6 +5,9 @@
 #include "board/movestack.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"
+#ifdef PELVORN_VERIFY
+#include "support/verify.h"
+#endif
 
 std::uint64_t NODES = 0;
 
@@ -63,6 +66,10 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
 
 std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE) {
     NODES++;
+
+#ifdef PELVORN_VERIFY
+    VERIFYNODE(AALPHA, ABETA);
+#endif
 
     // Step 1. The line of this ply stays empty until a move earns a place in it.
     MVAR(DEPTH)(DEPTH).FROMFIELD = 0;

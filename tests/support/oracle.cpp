@@ -8,6 +8,7 @@
 #include "board/state.h"
 #include "evaluation/assessment.h"
 #include "evaluation/preparation.h"
+#include "search/alphabeta.h"
 #include "support/plain.h"
 
 namespace {
@@ -35,8 +36,32 @@ GENERATIONTYPE TAKELIST() {
     return LIST;
 }
 
+// The order in which NEXTBESTMOVE hands out the list just generated, against
+// repeated plain scans of the scores; the scores are put back afterwards.
+std::string PICKPROBLEMS() {
+    const int FIRST = STACKLIMIT(DEPTH), LAST = STACKLIMIT(DEPTH + 1) - 1;
+    std::vector<std::int16_t> SCORES;
+    for (int SLOT = FIRST; SLOT <= LAST; SLOT++) SCORES.push_back(MOVESTACK(SLOT).VALUE);
+    std::vector<int> FAST, PLAIN;
+    for (int PICK = NEXTBESTMOVE(); PICK >= 0; PICK = NEXTBESTMOVE()) FAST.push_back(PICK);
+    std::vector<std::int16_t> LEFT = SCORES;
+    for (;;) {
+        int BEST = -1, BESTSCORE = -32000;
+        for (int I = 0; I < static_cast<int>(LEFT.size()); I++)
+            if (LEFT[static_cast<std::size_t>(I)] > BESTSCORE) BESTSCORE = LEFT[static_cast<std::size_t>(BEST = I)];
+        if (BEST < 0) break;
+        LEFT[static_cast<std::size_t>(BEST)] = -32000;
+        PLAIN.push_back(FIRST + BEST);
+    }
+    for (int SLOT = FIRST; SLOT <= LAST; SLOT++) MOVESTACK(SLOT).VALUE = SCORES[static_cast<std::size_t>(SLOT - FIRST)];
+    PICKED(DEPTH) = 0;
+    return FAST == PLAIN ? "" : "the moves are handed out in another order than by plain scans; ";
+}
+
 std::string GENERATIONPROBLEMS(std::int16_t ALLMOVES) {
     GENERATEMOVES(ALLMOVES);
+    std::string PICKS = PICKPROBLEMS();
+    if (!PICKS.empty()) return PICKS;
     const GENERATIONTYPE FAST = TAKELIST();
     PLAINGENERATEMOVES(ALLMOVES);
     const GENERATIONTYPE PLAIN = TAKELIST();
@@ -112,7 +137,8 @@ std::string COMPAREFASTFORMS(std::int16_t AALPHA, std::int16_t ABETA) {
     // this ply, which the assessment still reads: both are put back. No list
     // is generated at the last ply.
     if (DEPTH > 18) return PROBLEMS + ASSESSMENTPROBLEMS(AALPHA, ABETA);
-    const std::int16_t SAVEDINDEX = INDEX, SAVEDLIMIT = STACKLIMIT(DEPTH + 1), SAVEDMOBILITY = MOBILITY(DEPTH);
+    const std::int16_t SAVEDINDEX = INDEX, SAVEDLIMIT = STACKLIMIT(DEPTH + 1), SAVEDMOBILITY = MOBILITY(DEPTH),
+                       SAVEDPICKED = PICKED(DEPTH);
     std::vector<MOVETYPE> SAVEDSLOTS;
     for (int SLOT = STACKLIMIT(DEPTH); SLOT <= STACKLAST && SLOT < STACKLIMIT(DEPTH) + 400; SLOT++)
         SAVEDSLOTS.push_back(MOVESTACK(SLOT));
@@ -122,6 +148,7 @@ std::string COMPAREFASTFORMS(std::int16_t AALPHA, std::int16_t ABETA) {
     INDEX = SAVEDINDEX;
     STACKLIMIT(DEPTH + 1) = SAVEDLIMIT;
     MOBILITY(DEPTH) = SAVEDMOBILITY;
+    PICKED(DEPTH) = SAVEDPICKED;
 
     PROBLEMS += ASSESSMENTPROBLEMS(AALPHA, ABETA);
     PROBLEMS += ASSESSMENTPROBLEMS(-32000, 32000);

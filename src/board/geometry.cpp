@@ -63,6 +63,12 @@ constexpr CHECKEDTABLE<std::int8_t, 0, 119> MAKESQUAREBIT() {
     return TABLE;
 }
 
+constexpr CHECKEDTABLE<SQUARESET, 0, 119> MAKESETOF() {
+    CHECKEDTABLE<SQUARESET, 0, 119> TABLE{};
+    for (int S = 0; S <= 119; S++) TABLE.ENTRY[S] = ISPLAYING(S) ? ONE(S) : 0;
+    return TABLE;
+}
+
 constexpr CHECKEDTABLE<std::int16_t, 0, 63> MAKEBITSQUARE() {
     CHECKEDTABLE<std::int16_t, 0, 63> TABLE{};
     for (int B = 0; B <= 63; B++) TABLE.ENTRY[B] = static_cast<std::int16_t>(SQUAREOF(B));
@@ -73,6 +79,7 @@ constexpr CHECKEDTABLE<std::int16_t, 0, 63> MAKEBITSQUARE() {
 
 constexpr CHECKEDTABLE<std::int8_t, 0, 119> SQUAREBIT = MAKESQUAREBIT();
 constexpr CHECKEDTABLE<std::int16_t, 0, 63> BITSQUARE = MAKEBITSQUARE();
+constexpr CHECKEDTABLE<SQUARESET, 0, 119> SETOF = MAKESETOF();
 constexpr BITTABLE KNIGHTSET = MAKESTEPSET(8, 15);
 constexpr BITTABLE KINGSET = MAKESTEPSET(0, 7);
 constexpr CHECKEDTABLE<BITTABLE, 0, 7> RAYSET = MAKERAYSET();

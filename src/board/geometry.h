@@ -17,7 +17,8 @@ extern const CHECKEDTABLE<std::int8_t, 0, 119> SQUAREBIT;
 // Square of each bit.
 extern const CHECKEDTABLE<std::int16_t, 0, 63> BITSQUARE;
 
-inline SQUARESET SETOF(std::int16_t AFIELD) { return SQUARESET{1} << SQUAREBIT(AFIELD); }
+// The set of the square alone; empty for a border square.
+extern const CHECKEDTABLE<SQUARESET, 0, 119> SETOF;
 
 // The lowest and the highest bit of a non-empty set. A 32-bit build looks at
 // the two halves itself, which is faster than the library's 64-bit routine.
@@ -30,6 +31,19 @@ inline int HIGHESTBIT(SQUARESET ASET) {
     if constexpr (sizeof(void*) >= 8) return 63 - std::countl_zero(ASET);
     const auto HIGH = static_cast<std::uint32_t>(ASET >> 32);
     return HIGH != 0 ? 63 - std::countl_zero(HIGH) : 31 - std::countl_zero(static_cast<std::uint32_t>(ASET));
+}
+
+// Calls AVISIT with every bit of ASET, in ascending order. A 32-bit build
+// walks the two halves, which saves emulating 64-bit arithmetic each step.
+template <typename VISITOR>
+void FOREACHBIT(SQUARESET ASET, VISITOR AVISIT) {
+    if constexpr (sizeof(void*) >= 8) {
+        for (; ASET != 0; ASET &= ASET - 1) AVISIT(std::countr_zero(ASET));
+    } else {
+        for (auto LOW = static_cast<std::uint32_t>(ASET); LOW != 0; LOW &= LOW - 1) AVISIT(std::countr_zero(LOW));
+        for (auto HIGH = static_cast<std::uint32_t>(ASET >> 32); HIGH != 0; HIGH &= HIGH - 1)
+            AVISIT(32 + std::countr_zero(HIGH));
+    }
 }
 
 // The lowest and the highest square of a non-empty set.

@@ -153,13 +153,13 @@ void GENERATECASTLING() {
 
 }  // namespace
 
-void GENERATEMOVES(std::int16_t ALLMOVES) {
+[[gnu::flatten]] void GENERATEMOVES(std::int16_t ALLMOVES) {
     INDEX = STACKLIMIT(DEPTH);
     MOBILITY(DEPTH) = 0;
     // The list is ordered by from-square, a1 up to h8, then en passant, then
     // castling; the side's set is walked in that order.
-    for (SQUARESET OWN = SIDEBITS(SIDETOMOVE + 1); OWN != 0; OWN &= OWN - 1) {
-        const std::int16_t F = FIRSTSQUARE(OWN);
+    FOREACHBIT(SIDEBITS(SIDETOMOVE + 1), [ALLMOVES](int BIT) {
+        const std::int16_t F = BITSQUARE(BIT);
         const std::int16_t PIECE = BOARD(F);
         const std::int16_t KIND = PIECE < 0 ? WRAP16(-PIECE) : PIECE;
         if (KIND == PAWN)
@@ -168,7 +168,7 @@ void GENERATEMOVES(std::int16_t ALLMOVES) {
             GENERATEPIECEMOVES(F, KIND, ALLMOVES);
         else
             GENERATEPIECECAPTURES(F, KIND);
-    }
+    });
     GENERATEENPASSANT();
     GENERATECASTLING();
     STACKLIMIT(DEPTH + 1) = INDEX;

@@ -53,7 +53,9 @@ int KINGSAFETY(int ASIDE, int AFIELD) {
 
 }  // namespace
 
-std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t SIDE) {
+// Everything it calls is folded into it: it runs at every node, and a 32-bit
+// build pays dearly for each call of a pawn's assessment.
+[[gnu::flatten]] std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t SIDE) {
     // 1. King capture and check.
     if (SIDE == 1) {
         if (ATTACKINGFIELD(BKING, 1) == 1) return WRAP16(32000 - DEPTH);
@@ -81,16 +83,14 @@ std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_
     // on the order, so this equals the scan of a1 to h8.
     int POSVALUE = 0;
     const SQUARESET WPAWNS = PIECEBITS(PAWN), BPAWNS = PIECEBITS(-PAWN);
-    for (SQUARESET SET = WPAWNS; SET != 0; SET &= SET - 1) {
-        const int BIT = LOWESTBIT(SET);
+    FOREACHBIT(WPAWNS, [&](int BIT) {
         POSVALUE += WPASSESSMENT(BITSQUARE(BIT), WRAP16(ROWOFBIT(BIT)), WRAP16(FILEOFBIT(BIT)), WRAP16(WDEVELOPED));
-    }
-    for (SQUARESET SET = BPAWNS; SET != 0; SET &= SET - 1) {
-        const int BIT = LOWESTBIT(SET);
+    });
+    FOREACHBIT(BPAWNS, [&](int BIT) {
         POSVALUE -= BPASSESSMENT(BITSQUARE(BIT), WRAP16(ROWOFBIT(BIT)), WRAP16(FILEOFBIT(BIT)), WRAP16(BDEVELOPED));
-    }
-    for (SQUARESET SET = PIECEBITS(KNIGHT); SET != 0; SET &= SET - 1) POSVALUE += CENTERTABLE(FIRSTSQUARE(SET)) / 2;
-    for (SQUARESET SET = PIECEBITS(-KNIGHT); SET != 0; SET &= SET - 1) POSVALUE -= CENTERTABLE(FIRSTSQUARE(SET)) / 2;
+    });
+    FOREACHBIT(PIECEBITS(KNIGHT), [&](int BIT) { POSVALUE += CENTERTABLE(BITSQUARE(BIT)) / 2; });
+    FOREACHBIT(PIECEBITS(-KNIGHT), [&](int BIT) { POSVALUE -= CENTERTABLE(BITSQUARE(BIT)) / 2; });
     // A bishop in front of its own centre pawn blocks it.
     const SQUARESET WBISHOPS = PIECEBITS(BISHOP), BBISHOPS = PIECEBITS(-BISHOP);
     if ((WBISHOPS & SETOF(44)) != 0 && BOARD(34) == PAWN) POSVALUE -= 20;
@@ -99,43 +99,41 @@ std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_
     if ((BBISHOPS & SETOF(75)) != 0 && BOARD(85) == -PAWN) POSVALUE += 20;
     int WROOKON7 = 0;
     int BROOKON2 = 0;
-    for (SQUARESET SET = PIECEBITS(ROOK); SET != 0; SET &= SET - 1) {
-        const int FELD = FIRSTSQUARE(SET), J = FILEOFBIT(LOWESTBIT(SET));
-        if (FELD > 80) WROOKON7++;
+    FOREACHBIT(PIECEBITS(ROOK), [&](int BIT) {
+        const int J = FILEOFBIT(BIT);
+        if (BITSQUARE(BIT) > 80) WROOKON7++;
         if (J >= 3 && J <= 5) POSVALUE += 4;
         if (PAWNS(J).BLACK == 0) {
             POSVALUE += 8;
             if (PAWNS(J).WHITE == 0) POSVALUE += 5;
         }
-    }
-    for (SQUARESET SET = PIECEBITS(-ROOK); SET != 0; SET &= SET - 1) {
-        const int FELD = FIRSTSQUARE(SET), J = FILEOFBIT(LOWESTBIT(SET));
-        if (FELD < 39) BROOKON2++;
+    });
+    FOREACHBIT(PIECEBITS(-ROOK), [&](int BIT) {
+        const int J = FILEOFBIT(BIT);
+        if (BITSQUARE(BIT) < 39) BROOKON2++;
         if (J >= 3 && J <= 5) POSVALUE -= 4;
         if (PAWNS(J).WHITE == 0) {
             POSVALUE -= 8;
             if (PAWNS(J).BLACK == 0) POSVALUE -= 5;
         }
-    }
+    });
     // Out early before development; later, close to the enemy king.
-    for (SQUARESET SET = PIECEBITS(QUEEN); SET != 0; SET &= SET - 1) {
-        const int FELD = FIRSTSQUARE(SET);
+    FOREACHBIT(PIECEBITS(QUEEN), [&](int BIT) {
         if (WDEVELOPED < 4) {
-            if (FELD > 28) POSVALUE -= 15;
+            if (BITSQUARE(BIT) > 28) POSVALUE -= 15;
         } else {
-            POSVALUE -= 2 * (std::abs(ROWOF(BKING) - ROWOF(FELD)) + std::abs(FILEOF(BKING) - FILEOF(FELD)));
+            POSVALUE -= 2 * (std::abs(ROWOF(BKING) - ROWOFBIT(BIT)) + std::abs(FILEOF(BKING) - FILEOFBIT(BIT)));
         }
-    }
-    for (SQUARESET SET = PIECEBITS(-QUEEN); SET != 0; SET &= SET - 1) {
-        const int FELD = FIRSTSQUARE(SET);
+    });
+    FOREACHBIT(PIECEBITS(-QUEEN), [&](int BIT) {
         if (BDEVELOPED < 4) {
-            if (FELD < 91) POSVALUE += 15;
+            if (BITSQUARE(BIT) < 91) POSVALUE += 15;
         } else {
-            POSVALUE += 2 * (std::abs(ROWOF(WKING) - ROWOF(FELD)) + std::abs(FILEOF(WKING) - FILEOF(FELD)));
+            POSVALUE += 2 * (std::abs(ROWOF(WKING) - ROWOFBIT(BIT)) + std::abs(FILEOF(WKING) - FILEOFBIT(BIT)));
         }
-    }
-    for (SQUARESET SET = PIECEBITS(KING); SET != 0; SET &= SET - 1) {
-        const int FELD = FIRSTSQUARE(SET);
+    });
+    FOREACHBIT(PIECEBITS(KING), [&](int BIT) {
+        const int FELD = BITSQUARE(BIT);
         if (MATNUM < 2700) {
             // Towards the centre in the ending, and the opposition favours
             // the side not to move.
@@ -148,11 +146,11 @@ std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_
         } else {
             POSVALUE += KINGSAFETY(1, FELD);
         }
-    }
-    for (SQUARESET SET = PIECEBITS(-KING); SET != 0; SET &= SET - 1) {
-        const int FELD = FIRSTSQUARE(SET);
+    });
+    FOREACHBIT(PIECEBITS(-KING), [&](int BIT) {
+        const int FELD = BITSQUARE(BIT);
         POSVALUE -= MATNUM < 2700 ? CENTERTABLE(FELD) : KINGSAFETY(-1, FELD);
-    }
+    });
 
     // 5. Draw by insufficient material: bare kings, one minor piece, two
     // knights, one minor piece each.

@@ -9,8 +9,9 @@
 
 // Every change of the board goes through MOVEPIECE, REMOVEPIECE and
 // PLACEPIECE, which keep the piece sets and the assessment's counts in step.
+// They are folded into the two routines, which run at every node.
 
-void PERFORMMOVE(std::int16_t CURRMOVE) {
+[[gnu::flatten]] void PERFORMMOVE(std::int16_t CURRMOVE) {
     const MOVETYPE& MOVE = MOVESTACK(CURRMOVE);
     const std::int16_t LFROM = MOVE.FROMFIELD;
     const std::int16_t LTO = MOVE.TOFIELD;
@@ -66,7 +67,7 @@ void PERFORMMOVE(std::int16_t CURRMOVE) {
     SIDETOMOVE = WRAP16(-SIDETOMOVE);
 }
 
-void TAKEBACKMOVE(std::int16_t CURRMOVE) {
+[[gnu::flatten]] void TAKEBACKMOVE(std::int16_t CURRMOVE) {
     const MOVETYPE& MOVE = MOVESTACK(CURRMOVE);
     const std::int16_t LFROM = MOVE.FROMFIELD;
     const std::int16_t LTO = MOVE.TOFIELD;

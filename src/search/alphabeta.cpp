@@ -64,7 +64,7 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
     }
 }
 
-std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE) {
+[[gnu::flatten]] std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE) {
     NODES++;
 
 #ifdef PELVORN_VERIFY

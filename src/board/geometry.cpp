@@ -8,7 +8,7 @@ constexpr bool ISPLAYING(int ASQUARE) {
     return ASQUARE >= 21 && ASQUARE <= 98 && ASQUARE % 10 >= 1 && ASQUARE % 10 <= 8;
 }
 constexpr int BITOF(int ASQUARE) { return 8 * (ASQUARE / 10 - 2) + ASQUARE % 10 - 1; }
-constexpr int SQUAREOF(int ABIT) { return 10 * (ABIT / 8 + 2) + ABIT % 8 + 1; }
+constexpr int SQUAREOF(int ABIT) { return BITSQUARE(ABIT); }
 constexpr SQUARESET ONE(int ASQUARE) { return SQUARESET{1} << BITOF(ASQUARE); }
 
 // The steps of OFFSET, in its order; OFFSET itself cannot be read at compile time.
@@ -69,16 +69,9 @@ constexpr CHECKEDTABLE<SQUARESET, 0, 119> MAKESETOF() {
     return TABLE;
 }
 
-constexpr CHECKEDTABLE<std::int16_t, 0, 63> MAKEBITSQUARE() {
-    CHECKEDTABLE<std::int16_t, 0, 63> TABLE{};
-    for (int B = 0; B <= 63; B++) TABLE.ENTRY[B] = static_cast<std::int16_t>(SQUAREOF(B));
-    return TABLE;
-}
-
 }  // namespace
 
 constexpr CHECKEDTABLE<std::int8_t, 0, 119> SQUAREBIT = MAKESQUAREBIT();
-constexpr CHECKEDTABLE<std::int16_t, 0, 63> BITSQUARE = MAKEBITSQUARE();
 constexpr CHECKEDTABLE<SQUARESET, 0, 119> SETOF = MAKESETOF();
 constexpr BITTABLE KNIGHTSET = MAKESTEPSET(8, 15);
 constexpr BITTABLE KINGSET = MAKESTEPSET(0, 7);

@@ -14,8 +14,11 @@ using SQUARESET = std::uint64_t;
 
 // Bit of each square of the 10 x 12 board; -1 for a border square.
 extern const CHECKEDTABLE<std::int8_t, 0, 119> SQUAREBIT;
-// Square of each bit.
-extern const CHECKEDTABLE<std::int16_t, 0, 63> BITSQUARE;
+
+// The square of a bit, 0..63. Computed rather than looked up, so that the
+// compiler knows the result is a playing square and can drop the range
+// checks of the tables it then indexes.
+constexpr std::int16_t BITSQUARE(int ABIT) { return static_cast<std::int16_t>(10 * (ABIT >> 3) + (ABIT & 7) + 21); }
 
 // The set of the square alone; empty for a border square.
 extern const CHECKEDTABLE<SQUARESET, 0, 119> SETOF;

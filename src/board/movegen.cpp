@@ -177,23 +177,25 @@ void GENERATECASTLING() {
 
 // Same answer as walking the sixteen rays from AFIELD: a pawn or knight of
 // SIDE on a square it attacks AFIELD from, a king next to it, or a slider of
-// SIDE that moves along the line between them with nothing in between.
+// SIDE that moves along the line between them with nothing in between. The
+// test is written once and inlined for each side, so that the piece codes
+// are constants.
 std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
-    if (SIDE == 1) {
-        if (BOARD(AFIELD - 9) == PAWN || BOARD(AFIELD - 11) == PAWN) return 1;
-    } else {
-        if (BOARD(AFIELD + 9) == -PAWN || BOARD(AFIELD + 11) == -PAWN) return 1;
-    }
-    const int BIT = SQUAREBIT(AFIELD);
-    if ((PIECEBITS(WRAP16(KNIGHT * SIDE)) & KNIGHTSET(BIT)) != 0) return 1;
-    if ((PIECEBITS(WRAP16(KING * SIDE)) & KINGSET(BIT)) != 0) return 1;
-    const SQUARESET QUEENS = PIECEBITS(WRAP16(QUEEN * SIDE));
-    const SQUARESET OCCUPANCY = OCCUPIED();
-    for (SQUARESET SLIDERS = (PIECEBITS(WRAP16(BISHOP * SIDE)) | QUEENS) & DIAGONALSET(BIT); SLIDERS != 0;
-         SLIDERS &= SLIDERS - 1)
-        if ((BETWEEN(BIT)(LOWESTBIT(SLIDERS)) & OCCUPANCY) == 0) return 1;
-    for (SQUARESET SLIDERS = (PIECEBITS(WRAP16(ROOK * SIDE)) | QUEENS) & ORTHOGONALSET(BIT); SLIDERS != 0;
-         SLIDERS &= SLIDERS - 1)
-        if ((BETWEEN(BIT)(LOWESTBIT(SLIDERS)) & OCCUPANCY) == 0) return 1;
-    return 0;
+    const auto ATTACKEDBY = [AFIELD](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
+        if (BOARD(AFIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(AFIELD - 10 * ASIDE - 1) == PAWN * ASIDE)
+            return 1;
+        const int BIT = SQUAREBIT(AFIELD);
+        if ((PIECEBITS(KNIGHT * ASIDE) & KNIGHTSET(BIT)) != 0) return 1;
+        if ((PIECEBITS(KING * ASIDE) & KINGSET(BIT)) != 0) return 1;
+        const SQUARESET QUEENS = PIECEBITS(QUEEN * ASIDE);
+        const SQUARESET OCCUPANCY = OCCUPIED();
+        for (SQUARESET SLIDERS = (PIECEBITS(BISHOP * ASIDE) | QUEENS) & DIAGONALSET(BIT); SLIDERS != 0;
+             SLIDERS &= SLIDERS - 1)
+            if ((BETWEEN(BIT)(LOWESTBIT(SLIDERS)) & OCCUPANCY) == 0) return 1;
+        for (SQUARESET SLIDERS = (PIECEBITS(ROOK * ASIDE) | QUEENS) & ORTHOGONALSET(BIT); SLIDERS != 0;
+             SLIDERS &= SLIDERS - 1)
+            if ((BETWEEN(BIT)(LOWESTBIT(SLIDERS)) & OCCUPANCY) == 0) return 1;
+        return 0;
+    };
+    return SIDE == 1 ? ATTACKEDBY(1) : ATTACKEDBY(-1);
 }

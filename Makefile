@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build64 build32 asan test play clean install package
+.PHONY: all build64 build32 asan verify test play clean install package
 
 all: build64 build32
 
@@ -18,6 +18,11 @@ build/asan/CMakeCache.txt:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
+# The engine holding its fast routines against their plain forms at every
+# search node and every position of the game; slow, for the tests only.
+build/verify/CMakeCache.txt:
+	cmake -S . -B build/verify $(CMAKE_FLAGS) -DPELVORN_VERIFY=ON
+
 build64: build/64/CMakeCache.txt
 	cmake --build build/64 -j $(JOBS)
 
@@ -27,13 +32,17 @@ build32: build/32/CMakeCache.txt
 asan: build/asan/CMakeCache.txt
 	cmake --build build/asan -j $(JOBS)
 
+verify: build/verify/CMakeCache.txt
+	cmake --build build/verify -j $(JOBS)
+
 # Builds everything and runs every test, installing what the machine lacks.
 test:
 	scripts/setup.sh test
-	$(MAKE) all asan
+	$(MAKE) all asan verify
 	cd build/64 && ctest --output-on-failure -j $(JOBS)
 	cd build/32 && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+	cd build/verify && ctest --output-on-failure -j $(JOBS) -LE gui
 	if [ -x tests/fuzz/run.sh ]; then tests/fuzz/run.sh 60; fi
 
 # Builds the engine and starts it: inside xboard when there is one and a

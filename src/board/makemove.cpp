@@ -1,9 +1,17 @@
 #include "board/makemove.h"
 
 #include "board/movestack.h"
+#include "board/pieces.h"
 #include "board/state.h"
+#ifdef PELVORN_VERIFY
+#include "support/verify.h"
+#endif
 
-void PERFORMMOVE(std::int16_t CURRMOVE) {
+// Every change of the board goes through MOVEPIECE, REMOVEPIECE and
+// PLACEPIECE, which keep the piece sets and the assessment's counts in step.
+// They are folded into the two routines, which run at every node.
+
+[[gnu::flatten]] void PERFORMMOVE(std::int16_t CURRMOVE) {
     const MOVETYPE& MOVE = MOVESTACK(CURRMOVE);
     const std::int16_t LFROM = MOVE.FROMFIELD;
     const std::int16_t LTO = MOVE.TOFIELD;
@@ -24,7 +32,7 @@ void PERFORMMOVE(std::int16_t CURRMOVE) {
     if (LENPASSANT != 0 && BOARD(LENPASSANT) == EMPTY) {
         EPFIELD(D) = LENPASSANT;
     } else if (LENPASSANT != 0) {
-        BOARD(LENPASSANT) = EMPTY;
+        REMOVEPIECE(LENPASSANT);
         MATERIALBALANCE(D) = WRAP16(MATERIALBALANCE(D) - 100);
     } else if (MOVE.CAPTUREDPIECE != 0) {
         const std::int16_t MATCHANGE = PIECEMATERIAL(MOVE.CAPTUREDPIECE);
@@ -32,21 +40,23 @@ void PERFORMMOVE(std::int16_t CURRMOVE) {
         if (MATCHANGE != 100) MATERIALTOTAL(D) = WRAP16(MATERIALTOTAL(D) - MATCHANGE);
     }
 
-    BOARD(LTO) = BOARD(LFROM);
-    BOARD(LFROM) = EMPTY;
+    // The piece moves; one standing on LTO is taken off first.
+    if (BOARD(LTO) != EMPTY) REMOVEPIECE(LTO);
+    MOVEPIECE(LFROM, LTO);
 
     if (MOVE.PROMOTEDPIECE != 0) {
-        BOARD(LTO) = WRAP16(MOVE.PROMOTEDPIECE * SIDETOMOVE);
+        REMOVEPIECE(LTO);
+        PLACEPIECE(LTO, WRAP16(MOVE.PROMOTEDPIECE * SIDETOMOVE));
         const int MATCHANGE = PIECEMATERIAL(MOVE.PROMOTEDPIECE) - 100;
         MATERIALBALANCE(D) = WRAP16(MATERIALBALANCE(D) - MATCHANGE);
         MATERIALTOTAL(D) = WRAP16(MATERIALTOTAL(D) + MATCHANGE + 100);
     } else if (MOVE.CASTLINGNR == 1) {
-        BOARD(LTO + 1) = EMPTY;
-        BOARD(LTO - 1) = WRAP16(ROOK * SIDETOMOVE);
+        // The rook goes from the h-file to the f-file,
+        MOVEPIECE(WRAP16(LTO + 1), WRAP16(LTO - 1));
         CASTLING(SIDETOMOVE + 1) = 1;
     } else if (MOVE.CASTLINGNR == 2) {
-        BOARD(LTO - 2) = EMPTY;
-        BOARD(LTO + 1) = WRAP16(ROOK * SIDETOMOVE);
+        // or from the a-file to the d-file.
+        MOVEPIECE(WRAP16(LTO - 2), WRAP16(LTO + 1));
         CASTLING(SIDETOMOVE + 1) = 1;
     }
 
@@ -57,7 +67,7 @@ void PERFORMMOVE(std::int16_t CURRMOVE) {
     SIDETOMOVE = WRAP16(-SIDETOMOVE);
 }
 
-void TAKEBACKMOVE(std::int16_t CURRMOVE) {
+[[gnu::flatten]] void TAKEBACKMOVE(std::int16_t CURRMOVE) {
     const MOVETYPE& MOVE = MOVESTACK(CURRMOVE);
     const std::int16_t LFROM = MOVE.FROMFIELD;
     const std::int16_t LTO = MOVE.TOFIELD;
@@ -65,25 +75,26 @@ void TAKEBACKMOVE(std::int16_t CURRMOVE) {
 
     SIDETOMOVE = WRAP16(-SIDETOMOVE);
     DEPTH--;
-    BOARD(LFROM) = BOARD(LTO);
-    BOARD(LTO) = EMPTY;
+    MOVEPIECE(LTO, LFROM);
     if (LENPASSANT != 0 && MOVE.CAPTUREDPIECE == PAWN)
-        BOARD(LENPASSANT) = WRAP16(-SIDETOMOVE);
+        PLACEPIECE(LENPASSANT, WRAP16(-SIDETOMOVE));
     else if (MOVE.CAPTUREDPIECE != 0)
-        BOARD(LTO) = WRAP16(-(MOVE.CAPTUREDPIECE * SIDETOMOVE));
+        PLACEPIECE(LTO, WRAP16(-(MOVE.CAPTUREDPIECE * SIDETOMOVE)));
     MOVECONTROL(LFROM) = WRAP16(MOVECONTROL(LFROM) - 1);
     MOVECONTROL(LTO) = WRAP16(MOVECONTROL(LTO) - 1);
 
     if (MOVE.CASTLINGNR == 1) {
-        BOARD(LTO + 1) = WRAP16(ROOK * SIDETOMOVE);
-        BOARD(LTO - 1) = EMPTY;
+        MOVEPIECE(WRAP16(LTO - 1), WRAP16(LTO + 1));
         CASTLING(SIDETOMOVE + 1) = 0;
     } else if (MOVE.CASTLINGNR == 2) {
-        BOARD(LTO - 2) = WRAP16(ROOK * SIDETOMOVE);
-        BOARD(LTO + 1) = EMPTY;
+        MOVEPIECE(WRAP16(LTO + 1), WRAP16(LTO - 2));
         CASTLING(SIDETOMOVE + 1) = 0;
     }
-    if (MOVE.PROMOTEDPIECE != 0) BOARD(LFROM) = SIDETOMOVE;
+    // A promoted piece turns back into the pawn it was.
+    if (MOVE.PROMOTEDPIECE != 0) {
+        REMOVEPIECE(LFROM);
+        PLACEPIECE(LFROM, SIDETOMOVE);
+    }
 
     if (BOARD(LFROM) == KING)
         WKING = LFROM;
@@ -92,9 +103,14 @@ void TAKEBACKMOVE(std::int16_t CURRMOVE) {
 }
 
 void INITGAMETREE() {
-    if (DEPTH == 0) return;
-    EPFIELD(0) = EPFIELD(1);
-    MATERIALBALANCE(0) = MATERIALBALANCE(1);
-    MATERIALTOTAL(0) = MATERIALTOTAL(1);
-    DEPTH = 0;
+    if (DEPTH != 0) {
+        EPFIELD(0) = EPFIELD(1);
+        MATERIALBALANCE(0) = MATERIALBALANCE(1);
+        MATERIALTOTAL(0) = MATERIALTOTAL(1);
+        DEPTH = 0;
+    }
+#ifdef PELVORN_VERIFY
+    // Every position of the game that is searched, assessed or moved from passes here.
+    VERIFYNODE(-32000, 32000);
+#endif
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "board/movestack.h"
+#include "board/pieces.h"
 #include "board/state.h"
 
 namespace {
@@ -81,6 +82,35 @@ void GENERATEPIECEMOVES(std::int16_t AFROM, std::int16_t AKIND, std::int16_t ALL
     }
 }
 
+// The captures of GENERATEPIECEMOVES with ALLMOVES 0 or below, in the same
+// order, found from the square sets: in each direction the nearest occupied
+// square is where the walk would stop, and a piece with no enemy in reach
+// has none at all.
+void GENERATEPIECECAPTURES(std::int16_t AFROM, std::int16_t AKIND) {
+    const PIECEOFFSETTYPE& DIRECTIONS = FIGOFFSET(AKIND);
+    const int BIT = SQUAREBIT(AFROM);
+    const SQUARESET ENEMIES = SIDEBITS(1 - SIDETOMOVE);
+    if (DIRECTIONS.LONGPATHS == 0) {
+        if (((AKIND == KNIGHT ? KNIGHTSET(BIT) : KINGSET(BIT)) & ENEMIES) == 0) return;
+        for (int I = DIRECTIONS.START; I <= DIRECTIONS.ENDS; I++) {
+            const std::int16_t TO = WRAP16(AFROM + OFFSET(I));
+            if (ISENEMY(BOARD(TO))) SAVECAPTUREMOVE(AFROM, TO);
+        }
+        return;
+    }
+    const SQUARESET LINES = AKIND == BISHOP ? DIAGONALSET(BIT)
+                            : AKIND == ROOK ? ORTHOGONALSET(BIT)
+                                            : DIAGONALSET(BIT) | ORTHOGONALSET(BIT);
+    if ((LINES & ENEMIES) == 0) return;
+    const SQUARESET OCCUPANCY = OCCUPIED();
+    for (int I = DIRECTIONS.START; I <= DIRECTIONS.ENDS; I++) {
+        const SQUARESET BLOCKERS = RAYSET(I)(BIT) & OCCUPANCY;
+        if ((BLOCKERS & ENEMIES) == 0) continue;
+        const std::int16_t TO = OFFSET(I) > 0 ? FIRSTSQUARE(BLOCKERS) : LASTSQUARE(BLOCKERS);
+        if (ISENEMY(BOARD(TO))) SAVECAPTUREMOVE(AFROM, TO);
+    }
+}
+
 // The pawn taken stands directly behind the skipped square, seen from the capturer.
 void GENERATEENPASSANT() {
     const std::int16_t E = EPFIELD(DEPTH);
@@ -123,52 +153,49 @@ void GENERATECASTLING() {
 
 }  // namespace
 
-void GENERATEMOVES(std::int16_t ALLMOVES) {
+[[gnu::flatten]] void GENERATEMOVES(std::int16_t ALLMOVES) {
     INDEX = STACKLIMIT(DEPTH);
     MOBILITY(DEPTH) = 0;
-    // The list is ordered by from-square, a1 up to h8, then en passant, then castling.
-    for (std::int16_t F = 21; F <= 98; F++) {
+    // The list is ordered by from-square, a1 up to h8, then en passant, then
+    // castling; the side's set is walked in that order.
+    FOREACHBIT(SIDEBITS(SIDETOMOVE + 1), [ALLMOVES](int BIT) {
+        const std::int16_t F = BITSQUARE(BIT);
         const std::int16_t PIECE = BOARD(F);
-        if (PIECE == EMPTY || PIECE == BORDER || PIECE * SIDETOMOVE < 0) continue;
         const std::int16_t KIND = PIECE < 0 ? WRAP16(-PIECE) : PIECE;
         if (KIND == PAWN)
             GENERATEPAWNMOVES(F, ALLMOVES);
-        else
+        else if (ALLMOVES > 0)
             GENERATEPIECEMOVES(F, KIND, ALLMOVES);
-    }
+        else
+            GENERATEPIECECAPTURES(F, KIND);
+    });
     GENERATEENPASSANT();
     GENERATECASTLING();
     STACKLIMIT(DEPTH + 1) = INDEX;
+    PICKED(DEPTH) = 0;
 }
 
+// Same answer as walking the sixteen rays from AFIELD: a pawn or knight of
+// SIDE on a square it attacks AFIELD from, a king next to it, or a slider of
+// SIDE that moves along the line between them with nothing in between. The
+// test is written once and inlined for each side, so that the piece codes
+// are constants.
 std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
-    // Pawns.
-    if (SIDE == 1) {
-        if (BOARD(AFIELD - 9) == PAWN || BOARD(AFIELD - 11) == PAWN) return 1;
-    } else {
-        if (BOARD(AFIELD + 9) == -PAWN || BOARD(AFIELD + 11) == -PAWN) return 1;
-    }
-    // Knights.
-    const std::int16_t OWNKNIGHT = WRAP16(KNIGHT * SIDE);
-    for (int I = 8; I <= 15; I++)
-        if (BOARD(AFIELD + OFFSET(I)) == OWNKNIGHT) return 1;
-    // Rays: the first piece met attacks if it slides along this ray, or is a
-    // king one step away.
-    for (int I = 0; I <= 7; I++) {
-        int SQUARE = AFIELD;
-        int STEPS = 0;
-        do {
-            SQUARE += OFFSET(I);
-            STEPS++;
-        } while (BOARD(SQUARE) == EMPTY);
-        const std::int16_t PIECE = BOARD(SQUARE);
-        if (PIECE == BORDER || PIECE * SIDE <= 0) continue;
-        const int KIND = PIECE < 0 ? -PIECE : PIECE;
-        if (KIND == KING) {
-            if (STEPS == 1) return 1;
-        } else if (I >= FIGOFFSET(KIND).START && I <= FIGOFFSET(KIND).ENDS) {
+    const auto ATTACKEDBY = [AFIELD](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
+        if (BOARD(AFIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(AFIELD - 10 * ASIDE - 1) == PAWN * ASIDE)
             return 1;
-        }
-    }
-    return 0;
+        const int BIT = SQUAREBIT(AFIELD);
+        if ((PIECEBITS(KNIGHT * ASIDE) & KNIGHTSET(BIT)) != 0) return 1;
+        if ((PIECEBITS(KING * ASIDE) & KINGSET(BIT)) != 0) return 1;
+        const SQUARESET QUEENS = PIECEBITS(QUEEN * ASIDE);
+        const SQUARESET OCCUPANCY = OCCUPIED();
+        for (SQUARESET SLIDERS = (PIECEBITS(BISHOP * ASIDE) | QUEENS) & DIAGONALSET(BIT); SLIDERS != 0;
+             SLIDERS &= SLIDERS - 1)
+            if ((BETWEEN(BIT)(LOWESTBIT(SLIDERS)) & OCCUPANCY) == 0) return 1;
+        for (SQUARESET SLIDERS = (PIECEBITS(ROOK * ASIDE) | QUEENS) & ORTHOGONALSET(BIT); SLIDERS != 0;
+             SLIDERS &= SLIDERS - 1)
+            if ((BETWEEN(BIT)(LOWESTBIT(SLIDERS)) & OCCUPANCY) == 0) return 1;
+        return 0;
+    };
+    return SIDE == 1 ? ATTACKEDBY(1) : ATTACKEDBY(-1);
 }

@@ -28,6 +28,15 @@ extern CHECKEDTABLE<MOVETYPE, 0, STACKLAST> MOVESTACK;
 extern std::int16_t INDEX;  // next free slot
 extern PLYTABLE STACKLIMIT;
 
+// How the search hands out the list of a ply, best score first (NEXTBESTMOVE):
+// PICKED(d) moves of ply d's list are out. After the first, the rest are put
+// in order once: PICKORDER(STACKLIMIT(d) + k) is the slot of the k-th move to
+// hand out, for k from 1 below PICKABLE(d). Every generation at ply d sets
+// PICKED(d) to 0; nothing else writes the list's scores but the hand-out.
+extern PLYTABLE PICKED;
+extern PLYTABLE PICKABLE;
+extern CHECKEDTABLE<std::int16_t, 0, STACKLAST> PICKORDER;
+
 // ---- Ordering memory --------------------------------------------------------------
 
 struct FROMTOTYPE {

@@ -1,6 +1,7 @@
 #include "board/state.h"
 
 #include "board/movestack.h"
+#include "board/pieces.h"
 
 CHECKEDTABLE<std::int16_t, 0, 119> BOARD;
 std::int16_t WKING;
@@ -86,6 +87,7 @@ const CHECKEDTABLE<std::int16_t, 0, 98> CENTERTABLE = {{
 
 void INITIALIZE() {
     for (int I = 0; I <= 119; I++) BOARD(I) = INITIALPOSITION(I);
+    INITPIECES();
     WKING = 25;
     BKING = 95;
     for (int I = 0; I <= 2; I++) CASTLING(I) = 0;
@@ -95,6 +97,7 @@ void INITIALIZE() {
     MATERIALBALANCE(0) = 0;
     // The root list always starts at the first slot of the move stack.
     STACKLIMIT(0) = 0;
+    PICKED = {};
     MINDEPTH = 4;
     DEPTH = 0;
     SIDETOMOVE = 1;

@@ -7,12 +7,14 @@
 
 // Reports an index outside a table's declared range, naming the routine that
 // made the access, and ends the program with exit status 6.
-[[noreturn]] void RANGEERROR(long AINDEX, long ALOW, long AHIGH, const std::source_location& AWHERE);
+[[noreturn, gnu::cold]] void RANGEERROR(long AINDEX, long ALOW, long AHIGH, std::source_location AWHERE);
 
 // A fixed-size table indexed LOW..HIGH. Every access is checked, in every
 // build; the test is one compare on the hot path, and the call site's
-// location is only read when it fails. Compiling with
-// PELVORN_UNCHECKED_TABLES drops the test; only the bench comparison does so.
+// location, passed by value so that nothing is stored for it, is only read
+// when it fails. A loop over a run of entries checks the run's two ends once
+// (RUN) and then reads the plain array. Compiling with
+// PELVORN_UNCHECKED_TABLES drops the tests; only the bench comparison does so.
 template <typename T, int LOW, int HIGH>
 struct CHECKEDTABLE {
     static_assert(LOW <= HIGH);
@@ -21,17 +23,27 @@ struct CHECKEDTABLE {
     static constexpr int FIRST = LOW;
     static constexpr int LAST = HIGH;
 
-    T& operator()(int AINDEX, const std::source_location& AWHERE = std::source_location::current()) {
+    T& operator()(int AINDEX, std::source_location AWHERE = std::source_location::current()) {
         CHECK(AINDEX, AWHERE);
         return ENTRY[AINDEX - LOW];
     }
-    const T& operator()(int AINDEX, const std::source_location& AWHERE = std::source_location::current()) const {
+    const T& operator()(int AINDEX, std::source_location AWHERE = std::source_location::current()) const {
         CHECK(AINDEX, AWHERE);
         return ENTRY[AINDEX - LOW];
     }
 
+    // The entries AFIRST..ALAST as a plain array, both ends checked; an empty
+    // run (ALAST < AFIRST) checks nothing and must not be read.
+    T* RUN(int AFIRST, int ALAST, std::source_location AWHERE = std::source_location::current()) {
+        if (AFIRST <= ALAST) {
+            CHECK(AFIRST, AWHERE);
+            CHECK(ALAST, AWHERE);
+        }
+        return ENTRY + (AFIRST - LOW);
+    }
+
 private:
-    static void CHECK([[maybe_unused]] int AINDEX, [[maybe_unused]] const std::source_location& AWHERE) {
+    static void CHECK([[maybe_unused]] int AINDEX, [[maybe_unused]] std::source_location AWHERE) {
 #ifndef PELVORN_UNCHECKED_TABLES
         if (static_cast<unsigned>(AINDEX - LOW) > static_cast<unsigned>(HIGH - LOW)) [[unlikely]]
             RANGEERROR(AINDEX, LOW, HIGH, AWHERE);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/movegen.h"
+#include "board/pieces.h"
 #include "board/state.h"
 #include "evaluation/pawns.h"
 #include "evaluation/preparation.h"
@@ -52,7 +53,9 @@ int KINGSAFETY(int ASIDE, int AFIELD) {
 
 }  // namespace
 
-std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t SIDE) {
+// Everything it calls is folded into it: it runs at every node, and a 32-bit
+// build pays dearly for each call of a pawn's assessment.
+[[gnu::flatten]] std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t SIDE) {
     // 1. King capture and check.
     if (SIDE == 1) {
         if (ATTACKINGFIELD(BKING, 1) == 1) return WRAP16(32000 - DEPTH);
@@ -67,14 +70,8 @@ std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_
     const std::int16_t MATNUM = MATERIALTOTAL(DEPTH);
     if (MATNUM > 700 && (VALUE < AALPHA - 350 || VALUE > ABETA + 350)) return VALUE;
 
-    // 3. Preparation and development.
-    INITASSESSMENT();
-    std::int16_t POSVALUE = 0;
-    int WBISHLOP = 0;
-    int BBISHLOP = 0;
-    int PAWNCOUNT = 0;
-    int WROOKON7 = 0;
-    int BROOKON2 = 0;
+    // 3. Development. The per-file and pawn-control counts are kept up to
+    // date by the moves, so they describe this board already.
     int WDEVELOPED = CASTLING(2);
     int BDEVELOPED = CASTLING(0);
     for (int SQUARE : {22, 23, 26, 27}) {
@@ -82,93 +79,82 @@ std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_
         if (MOVECONTROL(SQUARE + 70) > 0) BDEVELOPED++;
     }
 
-    // 4. Board scan, counted for white.
-    for (int I = 2; I <= 9; I++) {
-        for (int J = 1; J <= 8; J++) {
-            const int FELD = 10 * I + J;
-            int CHANGE = 0;
-            switch (BOARD(FELD)) {
-                case PAWN:
-                    CHANGE = WPASSESSMENT(WRAP16(FELD), WRAP16(I), WRAP16(J), WRAP16(WDEVELOPED));
-                    PAWNCOUNT++;
-                    break;
-                case -PAWN:
-                    CHANGE = -BPASSESSMENT(WRAP16(FELD), WRAP16(I), WRAP16(J), WRAP16(BDEVELOPED));
-                    PAWNCOUNT++;
-                    break;
-                case KNIGHT:
-                    CHANGE = CENTERTABLE(FELD) / 2;
-                    break;
-                case -KNIGHT:
-                    CHANGE = -(CENTERTABLE(FELD) / 2);
-                    break;
-                case BISHOP:
-                    // A bishop in front of its own centre pawn blocks it.
-                    WBISHLOP++;
-                    if ((FELD == 44 || FELD == 45) && BOARD(FELD - 10) == PAWN) CHANGE = -20;
-                    break;
-                case -BISHOP:
-                    BBISHLOP++;
-                    if ((FELD == 74 || FELD == 75) && BOARD(FELD + 10) == -PAWN) CHANGE = 20;
-                    break;
-                case ROOK:
-                    if (FELD > 80) WROOKON7++;
-                    if (J >= 3 && J <= 5) CHANGE += 4;
-                    if (PAWNS(J).BLACK == 0) {
-                        CHANGE += 8;
-                        if (PAWNS(J).WHITE == 0) CHANGE += 5;
-                    }
-                    break;
-                case -ROOK:
-                    if (FELD < 39) BROOKON2++;
-                    if (J >= 3 && J <= 5) CHANGE -= 4;
-                    if (PAWNS(J).WHITE == 0) {
-                        CHANGE -= 8;
-                        if (PAWNS(J).BLACK == 0) CHANGE -= 5;
-                    }
-                    break;
-                case QUEEN:
-                    // Out early before development; later, close to the enemy king.
-                    if (WDEVELOPED < 4) {
-                        if (FELD > 28) CHANGE = -15;
-                    } else {
-                        CHANGE = -2 * (std::abs(ROWOF(BKING) - I) + std::abs(FILEOF(BKING) - J));
-                    }
-                    break;
-                case -QUEEN:
-                    if (BDEVELOPED < 4) {
-                        if (FELD < 91) CHANGE = 15;
-                    } else {
-                        CHANGE = 2 * (std::abs(ROWOF(WKING) - I) + std::abs(FILEOF(WKING) - J));
-                    }
-                    break;
-                case KING:
-                    if (MATNUM < 2700) {
-                        // Towards the centre in the ending, and the opposition
-                        // favours the side not to move.
-                        CHANGE = CENTERTABLE(FELD);
-                        const int DISTANCE = std::abs(FELD - BKING);
-                        if (DISTANCE == 20 || DISTANCE == 2) {
-                            const int K = MATNUM == 0 ? 30 : 10;
-                            CHANGE += SIDETOMOVE == 1 ? -K : K;
-                        }
-                    } else {
-                        CHANGE = KINGSAFETY(1, FELD);
-                    }
-                    break;
-                case -KING:
-                    CHANGE = MATNUM < 2700 ? -CENTERTABLE(FELD) : -KINGSAFETY(-1, FELD);
-                    break;
-                default:
-                    break;
-            }
-            POSVALUE = WRAP16(POSVALUE + CHANGE);
+    // 4. The pieces, counted for white, kind by kind; the sum does not depend
+    // on the order, so this equals the scan of a1 to h8.
+    int POSVALUE = 0;
+    const SQUARESET WPAWNS = PIECEBITS(PAWN), BPAWNS = PIECEBITS(-PAWN);
+    FOREACHBIT(WPAWNS, [&](int BIT) {
+        POSVALUE += WPASSESSMENT(BITSQUARE(BIT), WRAP16(ROWOFBIT(BIT)), WRAP16(FILEOFBIT(BIT)), WRAP16(WDEVELOPED));
+    });
+    FOREACHBIT(BPAWNS, [&](int BIT) {
+        POSVALUE -= BPASSESSMENT(BITSQUARE(BIT), WRAP16(ROWOFBIT(BIT)), WRAP16(FILEOFBIT(BIT)), WRAP16(BDEVELOPED));
+    });
+    FOREACHBIT(PIECEBITS(KNIGHT), [&](int BIT) { POSVALUE += CENTERTABLE(BITSQUARE(BIT)) / 2; });
+    FOREACHBIT(PIECEBITS(-KNIGHT), [&](int BIT) { POSVALUE -= CENTERTABLE(BITSQUARE(BIT)) / 2; });
+    // A bishop in front of its own centre pawn blocks it.
+    const SQUARESET WBISHOPS = PIECEBITS(BISHOP), BBISHOPS = PIECEBITS(-BISHOP);
+    if ((WBISHOPS & SETOF(44)) != 0 && BOARD(34) == PAWN) POSVALUE -= 20;
+    if ((WBISHOPS & SETOF(45)) != 0 && BOARD(35) == PAWN) POSVALUE -= 20;
+    if ((BBISHOPS & SETOF(74)) != 0 && BOARD(84) == -PAWN) POSVALUE += 20;
+    if ((BBISHOPS & SETOF(75)) != 0 && BOARD(85) == -PAWN) POSVALUE += 20;
+    int WROOKON7 = 0;
+    int BROOKON2 = 0;
+    FOREACHBIT(PIECEBITS(ROOK), [&](int BIT) {
+        const int J = FILEOFBIT(BIT);
+        if (BITSQUARE(BIT) > 80) WROOKON7++;
+        if (J >= 3 && J <= 5) POSVALUE += 4;
+        if (PAWNS(J).BLACK == 0) {
+            POSVALUE += 8;
+            if (PAWNS(J).WHITE == 0) POSVALUE += 5;
         }
-    }
+    });
+    FOREACHBIT(PIECEBITS(-ROOK), [&](int BIT) {
+        const int J = FILEOFBIT(BIT);
+        if (BITSQUARE(BIT) < 39) BROOKON2++;
+        if (J >= 3 && J <= 5) POSVALUE -= 4;
+        if (PAWNS(J).WHITE == 0) {
+            POSVALUE -= 8;
+            if (PAWNS(J).BLACK == 0) POSVALUE -= 5;
+        }
+    });
+    // Out early before development; later, close to the enemy king.
+    FOREACHBIT(PIECEBITS(QUEEN), [&](int BIT) {
+        if (WDEVELOPED < 4) {
+            if (BITSQUARE(BIT) > 28) POSVALUE -= 15;
+        } else {
+            POSVALUE -= 2 * (std::abs(ROWOF(BKING) - ROWOFBIT(BIT)) + std::abs(FILEOF(BKING) - FILEOFBIT(BIT)));
+        }
+    });
+    FOREACHBIT(PIECEBITS(-QUEEN), [&](int BIT) {
+        if (BDEVELOPED < 4) {
+            if (BITSQUARE(BIT) < 91) POSVALUE += 15;
+        } else {
+            POSVALUE += 2 * (std::abs(ROWOF(WKING) - ROWOFBIT(BIT)) + std::abs(FILEOF(WKING) - FILEOFBIT(BIT)));
+        }
+    });
+    FOREACHBIT(PIECEBITS(KING), [&](int BIT) {
+        const int FELD = BITSQUARE(BIT);
+        if (MATNUM < 2700) {
+            // Towards the centre in the ending, and the opposition favours
+            // the side not to move.
+            POSVALUE += CENTERTABLE(FELD);
+            const int DISTANCE = std::abs(FELD - BKING);
+            if (DISTANCE == 20 || DISTANCE == 2) {
+                const int K = MATNUM == 0 ? 30 : 10;
+                POSVALUE += SIDETOMOVE == 1 ? -K : K;
+            }
+        } else {
+            POSVALUE += KINGSAFETY(1, FELD);
+        }
+    });
+    FOREACHBIT(PIECEBITS(-KING), [&](int BIT) {
+        const int FELD = BITSQUARE(BIT);
+        POSVALUE -= MATNUM < 2700 ? CENTERTABLE(FELD) : KINGSAFETY(-1, FELD);
+    });
 
     // 5. Draw by insufficient material: bare kings, one minor piece, two
     // knights, one minor piece each.
-    if (PAWNCOUNT == 0) {
+    if ((WPAWNS | BPAWNS) == 0) {
         const bool BED1 = MATNUM <= 350;
         const bool BED2 = MATNUM == 650;
         const bool BED3 = MATNUM <= 700 && MATERIALBALANCE(DEPTH) >= -99 && MATERIALBALANCE(DEPTH) <= 99;
@@ -176,23 +162,24 @@ std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_
     }
 
     // 6. Bishop pair and rooks on the seventh rank.
-    if (WBISHLOP >= 2) POSVALUE = WRAP16(POSVALUE + 15);
-    if (BBISHLOP >= 2) POSVALUE = WRAP16(POSVALUE - 15);
+    if ((WBISHOPS & (WBISHOPS - 1)) != 0) POSVALUE += 15;  // two or more
+    if ((BBISHOPS & (BBISHOPS - 1)) != 0) POSVALUE -= 15;
     if (WROOKON7 >= 1 && BKING > 80) {
-        POSVALUE = WRAP16(POSVALUE + 10);
-        if (WROOKON7 >= 2) POSVALUE = WRAP16(POSVALUE + 25);
+        POSVALUE += 10;
+        if (WROOKON7 >= 2) POSVALUE += 25;
     }
     if (BROOKON2 >= 1 && WKING < 39) {
-        POSVALUE = WRAP16(POSVALUE - 10);
-        if (BROOKON2 >= 2) POSVALUE = WRAP16(POSVALUE - 25);
+        POSVALUE -= 10;
+        if (BROOKON2 >= 2) POSVALUE -= 25;
     }
 
     // 7. For the side to move, less the growth of its mobility since the
     // parent's generation, and the material.
-    if (SIDE == -1) POSVALUE = WRAP16(-POSVALUE);
+    // The sum wraps to 16 bits once, which is the same as after every term.
+    std::int16_t POSITION = WRAP16(SIDE == -1 ? -POSVALUE : POSVALUE);
     if (DEPTH > 0) {
         const int D = MOBILITY(DEPTH) - MOBILITY(DEPTH - 1);
-        POSVALUE = WRAP16(ROUNDSIXTEENTHS(16 * POSVALUE - D));
+        POSITION = WRAP16(ROUNDSIXTEENTHS(16 * POSITION - D));
     }
-    return WRAP16(POSVALUE + VALUE);
+    return WRAP16(POSITION + VALUE);
 }

@@ -5,20 +5,54 @@
 #include "board/movestack.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"
+#ifdef PELVORN_VERIFY
+#include "support/verify.h"
+#endif
 
 std::uint64_t NODES = 0;
 
+// The moves come out in descending order of score, the lower slot first
+// among equals, as repeated scans would hand them out. The first is found by
+// a scan; most nodes need no other, since the first move so often cuts off.
+// The second call puts the rest in that order once, and the calls after it
+// just read it. Each move handed out is marked with -32000, as a scan needs.
 std::int16_t NEXTBESTMOVE() {
-    int BESTSLOT = -1;
-    int BESTSCORE = -32000;
-    for (int SLOT = STACKLIMIT(DEPTH); SLOT <= STACKLIMIT(DEPTH + 1) - 1; SLOT++) {
-        if (MOVESTACK(SLOT).VALUE > BESTSCORE) {
-            BESTSCORE = MOVESTACK(SLOT).VALUE;
-            BESTSLOT = SLOT;
+    const int FIRST = STACKLIMIT(DEPTH), LAST = STACKLIMIT(DEPTH + 1) - 1;
+    MOVETYPE* const LIST = MOVESTACK.RUN(FIRST, LAST);
+    std::int16_t& OUT = PICKED(DEPTH);
+    int BEST = -1;
+    if (OUT == 0) {
+        int BESTSCORE = -32000;
+        for (int I = 0; I <= LAST - FIRST; I++) {
+            if (LIST[I].VALUE > BESTSCORE) {
+                BESTSCORE = LIST[I].VALUE;
+                BEST = I;
+            }
         }
+        if (BEST < 0) return -1;
+    } else {
+        std::int16_t* const ORDER = PICKORDER.RUN(FIRST, LAST);
+        if (OUT == 1) {
+            // Insertion in slot order, behind every score that is not lower.
+            int COUNT = 1;
+            for (int I = 0; I <= LAST - FIRST; I++) {
+                const int SCORE = LIST[I].VALUE;
+                if (SCORE <= -32000) continue;
+                int J = COUNT++;
+                while (J > 1 && LIST[ORDER[J - 1]].VALUE < SCORE) {
+                    ORDER[J] = ORDER[J - 1];
+                    J--;
+                }
+                ORDER[J] = WRAP16(I);
+            }
+            PICKABLE(DEPTH) = WRAP16(COUNT);
+        }
+        if (OUT >= PICKABLE(DEPTH)) return -1;
+        BEST = ORDER[OUT];
     }
-    if (BESTSLOT >= 0) MOVESTACK(BESTSLOT).VALUE = -32000;
-    return WRAP16(BESTSLOT);
+    OUT = WRAP16(OUT + 1);
+    LIST[BEST].VALUE = -32000;
+    return WRAP16(FIRST + BEST);
 }
 
 void COPYMAINVARIANT(std::int16_t CURRMOVE) {
@@ -30,8 +64,12 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
     }
 }
 
-std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE) {
+[[gnu::flatten]] std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE) {
     NODES++;
+
+#ifdef PELVORN_VERIFY
+    VERIFYNODE(AALPHA, ABETA);
+#endif
 
     // Step 1. The line of this ply stays empty until a move earns a place in it.
     MVAR(DEPTH)(DEPTH).FROMFIELD = 0;

@@ -16,6 +16,7 @@
 
 #include "board/movestack.h"
 #include "board/state.h"
+#include "support/oracle.h"
 #include "support/position.h"
 
 // INITIALIZE on top of a wiped ordering memory and scratch per-ply tables, so
@@ -127,6 +128,7 @@ inline std::string CHECKDERIVEDSTATE() {
             BOARD(E - TOWARDPAWN) != EMPTY)
             NOTE("EPFIELD " + std::to_string(E) + " names no square just skipped");
     }
+    PROBLEMS += PIECESETPROBLEMS();
     return PROBLEMS;
 }
 

@@ -7,6 +7,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movestack.h"
+#include "board/pieces.h"
 #include "board/state.h"
 #include "protocol/moveinput.h"
 #include "protocol/notation.h"
@@ -81,6 +82,7 @@ bool SETPOSITION(std::string_view AFEN) {
     EPFIELD(0) = EP == "-" ? 0 : FIELDNUMBER(EP);
     MATERIALBALANCE(0) = static_cast<std::int16_t>(SIDETOMOVE * (WHITEMATERIAL - BLACKMATERIAL));
     MATERIALTOTAL(0) = static_cast<std::int16_t>(TOTAL);
+    INITPIECES();
     return true;
 }
 

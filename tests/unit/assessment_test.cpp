@@ -13,16 +13,13 @@
 #include "board/state.h"
 #include "evaluation/assessment.h"
 #include "evaluation/preparation.h"
+#include "support/plain.h"
 #include "support/position.h"
 
 namespace {
 
-// Marks that must survive a call that stops early: INCHECK after a king
-// capture, and PAWNS(0), which every preparation clears.
+// A mark that must survive a call that stops early: INCHECK after a king capture.
 constexpr std::int16_t staleCheck = 7;
-constexpr std::int16_t stalePawns = 99;
-
-enum Prepared { Ran, Skipped };
 
 struct AssessmentCase {
     const char* name;
@@ -32,7 +29,6 @@ struct AssessmentCase {
     std::int16_t alpha, beta;
     int expected;
     int inCheck;  // INCHECK afterwards; staleCheck when it must be left alone
-    Prepared prepared;
 };
 
 constexpr const char* start = STARTFEN;
@@ -65,52 +61,50 @@ void mobility() {
 constexpr std::int16_t full = 32000;
 
 const AssessmentCase cases[] = {
-    {"start, white", start, "", nullptr, -full, full, 0, 0, Ran},
-    {"start, black", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", "", nullptr, -full, full, 0, 0, Ran},
+    {"start, white", start, "", nullptr, -full, full, 0, 0},
+    {"start, black", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", "", nullptr, -full, full, 0, 0},
     // Pawns +19 and kings -15 in white's terms, negated for black.
-    {"after e2e4", start, "e2e4", nullptr, -full, full, -4, 0, Ran},
+    {"after e2e4", start, "e2e4", nullptr, -full, full, -4, 0},
     // Kings 12 - 12, the passed e5 pawn 156, material 100.
-    {"king and pawn", "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 256, 0, Ran},
+    {"king and pawn", "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 256, 0},
     // The opposition favours the side not to move: -30 or +30.
-    {"opposition, white to move", "8/8/4k3/8/4K3/8/7P/8 w - - 0 1", "", nullptr, -full, full, 146, 0, Ran},
-    {"opposition, black to move", "8/8/4k3/8/4K3/8/7P/8 b - - 0 1", "", nullptr, -full, full, -206, 0, Ran},
+    {"opposition, white to move", "8/8/4k3/8/4K3/8/7P/8 w - - 0 1", "", nullptr, -full, full, 146, 0},
+    {"opposition, black to move", "8/8/4k3/8/4K3/8/7P/8 b - - 0 1", "", nullptr, -full, full, -206, 0},
     // Insufficient material, and a rook that is not.
-    {"king and bishop", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", "", nullptr, -full, full, 0, 0, Ran},
-    {"king and rook on d3", "4k3/8/8/8/8/3R4/8/4K3 w - - 0 1", "", nullptr, -full, full, 517, 0, Ran},
-    {"bishop against knight", "4k1n1/8/8/8/8/8/8/2B1K3 w - - 0 1", "", nullptr, -full, full, 0, 0, Ran},
-    {"bishop against bishop: 700 of pieces", "4k1b1/8/8/8/8/8/8/K1B5 w - - 0 1", "", nullptr, -full, full, 0, 0, Ran},
+    {"king and bishop", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", "", nullptr, -full, full, 0, 0},
+    {"king and rook on d3", "4k3/8/8/8/8/3R4/8/4K3 w - - 0 1", "", nullptr, -full, full, 517, 0},
+    {"bishop against knight", "4k1n1/8/8/8/8/8/8/2B1K3 w - - 0 1", "", nullptr, -full, full, 0, 0},
+    {"bishop against bishop: 700 of pieces", "4k1b1/8/8/8/8/8/8/K1B5 w - - 0 1", "", nullptr, -full, full, 0, 0},
     // The early exit needs the material more than 350 outside the window
     // and more than 700 of pieces on the board.
-    {"exit above at 361", start, "", balance361, -10, 10, 361, 0, Skipped},
-    {"no exit at 360", start, "", balance360, -10, 10, 360, 0, Ran},
-    {"exit below at -361", start, "", balanceMinus361, -10, 10, -361, 0, Skipped},
-    {"no exit at -360", start, "", balanceMinus360, -10, 10, -360, 0, Ran},
-    {"no exit with 700 of pieces", start, "", thin700, -10, 10, 1000, 0, Ran},
+    {"exit above at 361", start, "", balance361, -10, 10, 361, 0},
+    {"no exit at 360", start, "", balance360, -10, 10, 360, 0},
+    {"exit below at -361", start, "", balanceMinus361, -10, 10, -361, 0},
+    {"no exit at -360", start, "", balanceMinus360, -10, 10, -360, 0},
+    {"no exit with 700 of pieces", start, "", thin700, -10, 10, 1000, 0},
     // The bounds must not wrap: -32767 - 350 lies below every balance.
-    {"widest window", start, "", nullptr, -32767, 32767, 0, 0, Ran},
-    // The side to move attacks the enemy king: 32000 at the root, nothing
-    // prepared, INCHECK left alone.
-    {"white can take the king", "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "", nullptr, -full, full, 32000, staleCheck,
-     Skipped},
-    {"black can take the king", "4k3/8/8/8/8/8/8/r3K3 b - - 0 1", "", nullptr, -full, full, 32000, staleCheck,
-     Skipped},
+    {"widest window", start, "", nullptr, -32767, 32767, 0, 0},
+    // The side to move attacks the enemy king: 32000 at the root, INCHECK
+    // left alone.
+    {"white can take the king", "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "", nullptr, -full, full, 32000, staleCheck},
+    {"black can take the king", "4k3/8/8/8/8/8/8/r3K3 b - - 0 1", "", nullptr, -full, full, 32000, staleCheck},
     // In check: INCHECK 1 and the normal value (rook -17, material -500).
-    {"white in check", "4k3/8/8/4r3/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, -517, 1, Ran},
+    {"white in check", "4k3/8/8/4r3/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, -517, 1},
     // Rooks on the seventh with the enemy king behind them: +10, and +25
     // for the second; nothing with the king in front of them.
-    {"two rooks on the seventh", "6k1/RR6/8/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 1073, 0, Ran},
-    {"one rook on the seventh", "6k1/R7/8/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 535, 0, Ran},
-    {"rooks on the seventh, king on g6", "8/RR6/6k1/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 1026, 0, Ran},
-    {"two black rooks on the second", "4k3/8/8/8/8/8/rr6/6K1 b - - 0 1", "", nullptr, -full, full, 1073, 0, Ran},
+    {"two rooks on the seventh", "6k1/RR6/8/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 1073, 0},
+    {"one rook on the seventh", "6k1/R7/8/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 535, 0},
+    {"rooks on the seventh, king on g6", "8/RR6/6k1/8/8/8/8/4K3 w - - 0 1", "", nullptr, -full, full, 1026, 0},
+    {"two black rooks on the second", "4k3/8/8/8/8/8/rr6/6K1 b - - 0 1", "", nullptr, -full, full, 1073, 0},
     // Mobility at ply 1: POSVALUE - D/16 to the nearest, halves to even.
-    {"positional 10 at ply 0", ten, "", nullptr, -full, full, 335, 0, Ran},
-    {"positional 10, D = 8", ten, "", mobility<8>, -full, full, 335, 0, Ran},
-    {"positional 10, D = 24", ten, "", mobility<24>, -full, full, 333, 0, Ran},
-    {"positional 10, D = -8", ten, "", mobility<-8>, -full, full, 335, 0, Ran},
-    {"positional 10, D = 4", ten, "", mobility<4>, -full, full, 335, 0, Ran},
-    {"positional 10, D = -24", ten, "", mobility<-24>, -full, full, 337, 0, Ran},
-    {"positional 11, D = 8", eleven, "", mobility<8>, -full, full, 185, 0, Ran},
-    {"positional 11, D = -8", eleven, "", mobility<-8>, -full, full, 187, 0, Ran},
+    {"positional 10 at ply 0", ten, "", nullptr, -full, full, 335, 0},
+    {"positional 10, D = 8", ten, "", mobility<8>, -full, full, 335, 0},
+    {"positional 10, D = 24", ten, "", mobility<24>, -full, full, 333, 0},
+    {"positional 10, D = -8", ten, "", mobility<-8>, -full, full, 335, 0},
+    {"positional 10, D = 4", ten, "", mobility<4>, -full, full, 335, 0},
+    {"positional 10, D = -24", ten, "", mobility<-24>, -full, full, 337, 0},
+    {"positional 11, D = 8", eleven, "", mobility<8>, -full, full, 185, 0},
+    {"positional 11, D = -8", eleven, "", mobility<-8>, -full, full, 187, 0},
 };
 
 }  // namespace
@@ -122,10 +116,12 @@ TEST(Assessment, Examples) {
         ASSERT_TRUE(PLAYMOVES(c.moves));
         if (c.adjust != nullptr) c.adjust();
         INCHECK = staleCheck;
-        PAWNS(0).WHITE = stalePawns;
         EXPECT_EQ(ASSESSPOSITION(c.alpha, c.beta, SIDETOMOVE), c.expected);
         EXPECT_EQ(INCHECK, c.inCheck);
-        EXPECT_EQ(PAWNS(0).WHITE == 0, c.prepared == Ran) << "whether INITASSESSMENT ran";
+        // The plain form, which recounts and scans every square, agrees.
+        INCHECK = staleCheck;
+        EXPECT_EQ(PLAINASSESSPOSITION(c.alpha, c.beta, SIDETOMOVE), c.expected);
+        EXPECT_EQ(INCHECK, c.inCheck);
     }
 }
 

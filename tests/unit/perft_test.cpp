@@ -10,6 +10,7 @@
 #include "board/movestack.h"
 #include "board/state.h"
 #include "support/board_check.h"
+#include "support/oracle.h"
 #include "support/position.h"
 
 namespace {
@@ -54,11 +55,13 @@ struct Tally {
     std::string firstProblem;
 };
 
-// Perft that checks at every node: each record agrees with the board it was
-// generated for, the lists below stay intact, the state derived
-// incrementally matches a recount, and taking a move back restores the
-// state exactly.
+// Perft that checks at every node: the fast forms agree with the plain ones, each
+// record agrees with the board it was generated for, the lists below stay
+// intact, the state derived incrementally matches a recount, and taking a
+// move back restores the state exactly.
 void CHECKEDPERFT(int depth, Tally& tally) {
+    const std::string fastForms = COMPAREFASTFORMS(-32000, 32000);
+    if (!fastForms.empty() && tally.firstProblem.empty()) tally.firstProblem = fastForms + " at " + BOARDPLACEMENT();
     GENERATEMOVES(1);
     const int first = STACKLIMIT(DEPTH), last = STACKLIMIT(DEPTH + 1) - 1;
     std::vector<MOVETYPE> list;
@@ -90,6 +93,8 @@ void CHECKEDPERFT(int depth, Tally& tally) {
             if (depth > 1) {
                 CHECKEDPERFT(depth - 1, tally);
             } else {
+                const std::string leafForms = COMPAREFASTFORMS(-32000, 32000);
+                if (!leafForms.empty()) problem("after " + MOVETEXT(slot) + ": " + leafForms);
                 tally.nodes++;
                 if (m.CAPTUREDPIECE != 0) tally.captures++;
                 if (enPassant) tally.enPassant++;

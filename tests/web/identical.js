@@ -6,14 +6,16 @@
 //   node identical.js --native PATH --wasm PATH [--scripts DIR]... [--games N]
 //                     [--seed N] [--games-per-process N] [--jobs N]
 //                     [--modules DIR] [--workdir DIR]
+//                     [--probe-native PATH --probe-wasm PATH]
 //
 // Scripts: every file in each --scripts directory is piped whole into both
 // engines. Games: seeded random games against the engine, played by this
 // script as a GUI would (protover, new, go, moves, now and then a board
 // display, an assessment, a refused move, force and go), several games per
 // engine process; each is played interactively with the WebAssembly engine
-// and its commands are then piped into the native one. A fault leaves the
-// commands in WORKDIR/<name>/commands.txt.
+// and its commands are then piped into the native one. Probes: the exit
+// probe (exit_probe.cpp) of both builds, for the statuses play never
+// reaches. A fault leaves the commands in WORKDIR/<name>/commands.txt.
 'use strict';
 
 const { spawn } = require('child_process');
@@ -29,7 +31,7 @@ function usage(message) {
 
 function parseArgs(argv) {
   const options = { native: null, wasm: null, scripts: [], games: 0, seed: 1, perProcess: 5, jobs: 4,
-    modules: null, workdir: null };
+    modules: null, workdir: null, probeNative: null, probeWasm: null };
   for (let i = 0; i < argv.length; i++) {
     const name = argv[i];
     const value = () => {
@@ -51,6 +53,8 @@ function parseArgs(argv) {
       case '--jobs': options.jobs = Math.max(1, integer()); break;
       case '--modules': options.modules = path.resolve(value()); break;
       case '--workdir': options.workdir = path.resolve(value()); break;
+      case '--probe-native': options.probeNative = path.resolve(value()); break;
+      case '--probe-wasm': options.probeWasm = path.resolve(value()); break;
       default: usage(`unknown argument '${name}'`);
     }
   }
@@ -59,6 +63,12 @@ function parseArgs(argv) {
 }
 
 const options = parseArgs(process.argv.slice(2));
+for (const file of [options.native, options.wasm, options.probeNative, options.probeWasm]) {
+  if (file && !fs.existsSync(file)) {
+    process.stderr.write(`identical: ${file} is missing (make web builds the WebAssembly engine)\n`);
+    process.exit(1);
+  }
+}
 const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js') : 'chess.js');
 
 class Fault extends Error {}
@@ -83,14 +93,14 @@ function makeRng(seed) {
 // One engine process in a directory of its own. Output is kept as raw bytes
 // (latin1 keeps every byte); lines are offered to the game as they come.
 class Engine {
-  constructor(binary, dir) {
+  constructor(binary, dir, args = []) {
     this.out = '';
     this.err = '';
     this.pending = '';
     this.lines = [];
     this.wake = null;
     this.sent = [];
-    this.proc = spawn(binary, [], { cwd: dir, stdio: ['pipe', 'pipe', 'pipe'] });
+    this.proc = spawn(binary, args, { cwd: dir, stdio: ['pipe', 'pipe', 'pipe'] });
     this.proc.stdout.setEncoding('latin1');
     this.proc.stderr.setEncoding('latin1');
     this.proc.stdout.on('data', (chunk) => {
@@ -222,6 +232,29 @@ async function runScript(file, root) {
   const wasm = await pipeRun(options.wasm, input, freshDir(root, `${name}-wasm`));
   const native = await pipeRun(options.native, input, freshDir(root, `${name}-native`));
   return { name, faults: compare(wasm, native), input, dir: path.join(root, name) };
+}
+
+// ---------------------------------------------------------------- exit probes
+
+// The range error's diagnostic names the routine as each compiler spells
+// it; the rest of it must agree.
+const rangeDiagnostic = (text) => text.replace(/^(pelvorn: range error in ).* (\([^()]*:\d+\): )/, '$1ROUTINE $2');
+
+async function runProbe(mode, root) {
+  const name = `probe-${mode}`;
+  const run = async (binary, who) => {
+    const dir = freshDir(root, `${name}-${who}`);
+    const engine = new Engine(binary, dir, [mode]);
+    engine.proc.stdin.end();
+    const exit = await engine.closed;
+    return { out: engine.out, err: rangeDiagnostic(engine.err), exit: describe(exit), log: null };
+  };
+  const wasm = await run(options.probeWasm, 'wasm');
+  const native = await run(options.probeNative, 'native');
+  const faults = compare(wasm, native);
+  const due = { range: 'status 6', stack: 'status 1', other: 'status 3' }[mode];
+  if (native.exit !== due) faults.push(`the native probe ended with ${native.exit}, not ${due}`);
+  return { name, faults, input: '', dir: path.join(root, name) };
 }
 
 // ---------------------------------------------------------------- games
@@ -381,6 +414,9 @@ async function main() {
       scripts++;
       tasks.push(() => runScript(full, root));
     }
+  }
+  if (options.probeNative && options.probeWasm) {
+    for (const mode of ['range', 'stack', 'other']) tasks.push(() => runProbe(mode, root));
   }
   const processes = Math.ceil(options.games / options.perProcess);
   for (let i = 0; i < processes; i++) tasks.push(() => runGames(i, root));

@@ -6,7 +6,6 @@
 'use strict';
 
 const fs = require('fs');
-const path = require('path');
 const { Worker } = require('worker_threads');
 
 // The native program's statuses and diagnostics.
@@ -22,7 +21,8 @@ for (const [name, { status, text }] of Object.entries(SIGNALS)) {
   });
 }
 
-const engine = new Worker(path.join(__dirname, 'pelvorn-engine.js'), { argv: process.argv.slice(2) });
+// The engine beside this file: pelvorn.js starts pelvorn-engine.js.
+const engine = new Worker(__filename.replace(/\.js$/, '-engine.js'), { argv: process.argv.slice(2) });
 engine.on('error', (error) => {
   fs.writeSync(2, `pelvorn: ${error && error.stack ? error.stack : error}\n`);
   process.exit(1);

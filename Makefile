@@ -31,6 +31,7 @@ asan: build/asan/CMakeCache.txt
 test:
 	scripts/setup.sh test
 	$(MAKE) all asan
+	$(MAKE) web
 	cd build/64 && ctest --output-on-failure -j $(JOBS)
 	cd build/32 && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
@@ -54,11 +55,10 @@ EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs
 
 .PHONY: web serve
 
-build/wasm/CMakeCache.txt:
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/wasm $(CMAKE_FLAGS) -DPELVORN_TESTS=OFF \
-	  -DPELVORN_SITE_DIR=$(CURDIR)/build/web
-
-web: build/wasm/CMakeCache.txt
+web:
+	scripts/setup.sh web
+	[ -f build/wasm/CMakeCache.txt ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/wasm $(CMAKE_FLAGS) \
+	  -DPELVORN_TESTS=OFF -DPELVORN_SITE_DIR=$(CURDIR)/build/web
 	$(EMSCRIPTEN_ENV) cmake --build build/wasm -j $(JOBS)
 
 # The site on http://127.0.0.1:8000/ (PORT=... for another port).

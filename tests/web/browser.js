@@ -383,6 +383,9 @@ async function main() {
       await new PageGame(page, rng, stats).play(colour);
       const log = await checkLog(page, dir);
       if (colour === 'w' && options.screenshot) {
+        // The finished game with its log open.
+        await page.click('#log-panel summary');
+        await page.waitForFunction(() => document.getElementById('log').textContent !== '', null, { timeout: 5000 });
         fs.mkdirSync(path.dirname(options.screenshot), { recursive: true });
         await page.screenshot({ path: options.screenshot });
       }

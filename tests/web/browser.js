@@ -9,7 +9,9 @@
 // - a promotion asks for the piece and sends the one chosen;
 // - the end of the game is shown as chess.js and the engine have it;
 // - the saved log is exactly what the page sent and received, and the log
-//   shown on the page is the saved one.
+//   shown on the page is the saved one;
+// - the page loads nothing but the site's own files, and the board fits a
+//   phone's width.
 // The lines are observed at the Worker itself, apart from the page's code.
 //
 //   node browser.js --site DIR --modules DIR [--chromium PATH] [--seed N]
@@ -49,8 +51,7 @@ if (!fs.existsSync(path.join(options.site, 'index.html'))) {
 const { chromium } = require(path.join(options.modules, 'playwright-core'));
 const { Chess } = require(path.join(options.modules, 'chess.js'));
 const { serve } = require(path.join(__dirname, '..', '..', 'web', 'serve.js'));
-
-class Fault extends Error {}
+const { Fault, makeRng } = require('./support.js');
 const check = (condition, message) => {
   if (!condition) throw new Fault(message);
 };
@@ -68,18 +69,6 @@ function findChromium() {
     }
   }
   throw new Fault('no chromium on PATH');
-}
-
-// mulberry32, as in the soak.
-function makeRng(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 // The human side: pawns march and promote, captures and checks are liked,
@@ -369,6 +358,12 @@ async function main() {
     for (const [colour, viewport] of [['w', { width: 1100, height: 820 }], ['b', { width: 390, height: 844 }]]) {
       // A fresh context each game: nothing carried over.
       const context = await browser.newContext({ viewport, acceptDownloads: true });
+      // Everything comes from the site itself: nothing from elsewhere.
+      context.on('request', (request) => {
+        if (!request.url().startsWith(url) && !/^(data|blob):/.test(request.url())) {
+          problems.push(`a request for ${request.url()}`);
+        }
+      });
       const page = await context.newPage();
       page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
       page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });

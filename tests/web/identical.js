@@ -7,6 +7,7 @@
 //                     [--seed N] [--games-per-process N] [--jobs N]
 //                     [--modules DIR] [--workdir DIR]
 //                     [--probe-native PATH --probe-wasm PATH]
+//                     [--soak PATH --soak-plies N]
 //
 // Scripts: every file in each --scripts directory is piped whole into both
 // engines. Games: seeded random games against the engine, played by this
@@ -15,7 +16,9 @@
 // engine process; each is played interactively with the WebAssembly engine
 // and its commands are then piped into the native one. Probes: the exit
 // probe (exit_probe.cpp) of both builds, for the statuses play never
-// reaches. A fault leaves the commands in WORKDIR/<name>/commands.txt.
+// reaches. Soak: the soak (soak.js) plays the WebAssembly engine, checked
+// by chess.js, and the commands it sent are then piped into both. A fault
+// leaves the commands in WORKDIR/<name>/commands.txt.
 'use strict';
 
 const fs = require('fs');
@@ -30,7 +33,7 @@ function usage(message) {
 
 function parseArgs(argv) {
   const options = { native: null, wasm: null, scripts: [], games: 0, seed: 1, perProcess: 5, jobs: 4,
-    modules: null, workdir: null, probeNative: null, probeWasm: null };
+    modules: null, workdir: null, probeNative: null, probeWasm: null, soak: null, soakPlies: 3000 };
   for (let i = 0; i < argv.length; i++) {
     const name = argv[i];
     const value = () => {
@@ -54,6 +57,8 @@ function parseArgs(argv) {
       case '--workdir': options.workdir = path.resolve(value()); break;
       case '--probe-native': options.probeNative = path.resolve(value()); break;
       case '--probe-wasm': options.probeWasm = path.resolve(value()); break;
+      case '--soak': options.soak = path.resolve(value()); break;
+      case '--soak-plies': options.soakPlies = integer(); break;
       default: usage(`unknown argument '${name}'`);
     }
   }
@@ -134,6 +139,27 @@ async function runScript(file, root) {
   const wasm = await pipeRun(options.wasm, input, freshDir(root, `${name}-wasm`));
   const native = await pipeRun(options.native, input, freshDir(root, `${name}-native`));
   return { name, faults: compare(wasm, native), input, dir: path.join(root, name) };
+}
+
+// ---------------------------------------------------------------- the soak
+
+async function runSoak(root) {
+  const name = 'soak';
+  const dir = freshDir(root, `${name}-play`);
+  const soak = new Engine(process.execPath, root, [options.soak, '--engine', options.wasm, '--seed', String(options.seed),
+    '--plies', String(options.soakPlies), '--workdir', dir, ...(options.modules ? ['--modules', options.modules] : [])]);
+  soak.proc.stdin.end();
+  const exit = await soak.closed;
+  const result = { name, faults: [], input: '', dir: path.join(root, name) };
+  if (exit.code !== 0) {
+    result.faults.push(`the soak failed on the WebAssembly engine:\n${soak.err.trim()}`);
+    return result;
+  }
+  result.input = fs.readFileSync(path.join(dir, 'commands.txt'), 'latin1');
+  const [wasm, native] = await Promise.all([pipeRun(options.wasm, result.input, freshDir(root, `${name}-wasm`)),
+    pipeRun(options.native, result.input, freshDir(root, `${name}-native`))]);
+  result.faults = compare(wasm, native);
+  return result;
 }
 
 // ---------------------------------------------------------------- exit probes
@@ -266,10 +292,17 @@ async function runGames(index, root) {
           engineOn = true;
         }
       }
-      // Mated or stalemated, the engine says so after every command.
-      if ((ending === 'checkmate' || ending === 'stalemate') && engineOn && chess.turn() === engineSide) {
-        engine.send('display-board');
-        await engine.lineStarting([chess.isCheckmate() ? '# Congratulations' : '# Stalemate!'], 'the engine\'s announcement');
+      if (engineOn && chess.turn() === engineSide) {
+        if (ending === 'checkmate' || ending === 'stalemate') {
+          // Mated or stalemated, the engine says so after every command.
+          engine.send('display-board');
+          await engine.lineStarting([chess.isCheckmate() ? '# Congratulations' : '# Stalemate!'],
+            'the engine\'s announcement');
+        } else {
+          // A draw by a rule the engine does not know, or the length cap:
+          // it answers the last move all the same.
+          await engine.lineStarting(['move '], 'the engine\'s move');
+        }
       }
       engine.send('display-board');
       stats.games++;
@@ -308,6 +341,8 @@ async function main() {
   const root = options.workdir || fs.mkdtempSync(path.join(os.tmpdir(), 'pelvorn-identical-'));
   fs.mkdirSync(root, { recursive: true });
   const tasks = [];
+  // The longest task first, so that it runs beside the others.
+  if (options.soak) tasks.push(() => runSoak(root));
   let scripts = 0;
   for (const dir of options.scripts) {
     for (const file of fs.readdirSync(dir).sort()) {
@@ -339,7 +374,7 @@ async function main() {
     process.stderr.write(`${r.name}: ${r.faults.join('\n  ')}\n  commands in ${path.join(r.dir, 'commands.txt')}\n`);
   }
   const endings = Object.entries(totals.endings).map(([k, v]) => `${k} ${v}`).join(', ');
-  process.stdout.write(`${scripts} scripts, ${totals.games} games (${totals.plies} plies; ${endings || 'none'}) ` +
+  process.stdout.write(`${scripts} scripts, ${options.soak ? `a soak of ${options.soakPlies} plies, ` : ''}${totals.games} games (${totals.plies} plies; ${endings || 'none'}) ` +
     `in ${processes} processes, ${((Date.now() - started) / 1000).toFixed(0)} s\n`);
   process.stdout.write(`${results.length - failed.length} passed, ${failed.length} failed\n`);
   if (!options.workdir && failed.length === 0) fs.rmSync(root, { recursive: true, force: true });

@@ -346,8 +346,10 @@ async function main() {
   const server = await serve(options.site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   // The network is closed: no background traffic, no first-run work.
+  // Chromium's sandbox stays on, except as root, where it cannot start.
   const browser = await chromium.launch({
     executablePath: findChromium(),
+    chromiumSandbox: !(process.getuid && process.getuid() === 0),
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
       '--disable-gpu'],
   });

@@ -39,6 +39,7 @@ verify: build/verify/CMakeCache.txt
 test:
 	scripts/setup.sh test
 	$(MAKE) all asan verify
+	$(MAKE) web
 	cd build/64 && ctest --output-on-failure -j $(JOBS)
 	cd build/32 && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
@@ -74,3 +75,21 @@ package:
 
 clean:
 	rm -rf build
+
+# ---- The engine as WebAssembly ------------------------------------------------
+# build/wasm: the engine and the tools for node (Emscripten); build/web: the
+# static site that plays it in the browser. Emscripten's tools look for the
+# acorn module where Debian's node keeps it, which another node may not.
+EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs
+
+.PHONY: web serve
+
+web:
+	scripts/setup.sh web
+	[ -f build/wasm/CMakeCache.txt ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/wasm $(CMAKE_FLAGS) \
+	  -DPELVORN_TESTS=OFF -DPELVORN_SITE_DIR=$(CURDIR)/build/web
+	$(EMSCRIPTEN_ENV) cmake --build build/wasm -j $(JOBS)
+
+# The site on http://127.0.0.1:8000/ (PORT=... for another port).
+serve: web
+	node web/serve.js build/web $${PORT:-8000}

@@ -2,7 +2,8 @@
 # Installs what this machine lacks for building and testing pelvorn, from
 # Debian's packages. Does nothing when everything is present.
 #   scripts/setup.sh build   compilers and cmake, for the 64-bit engine
-#   scripts/setup.sh test    everything the tests need (both builds, GUI, fuzzing, soak)
+#   scripts/setup.sh web     Emscripten and node, for the WebAssembly build and the site
+#   scripts/setup.sh test    everything the tests need (both builds, GUI, fuzzing, soak, web)
 #   scripts/setup.sh package what make package needs (both builds, dpkg-shlibdeps)
 set -euo pipefail
 
@@ -10,6 +11,10 @@ profile=${1:-test}
 packages=(cmake g++ make)
 if [ "$profile" = test ]; then
     packages+=(g++-multilib googletest clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
+    # The WebAssembly build and the browser test.
+    packages+=(emscripten chromium)
+elif [ "$profile" = web ]; then
+    packages+=(emscripten)
 fi
 # The Debian packages: dpkg-shlibdeps and file compute their dependencies, for
 # the i386 package from the i386 libraries; lintian and man for their tests.
@@ -23,7 +28,7 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 # Node.js may come from elsewhere than Debian; any node with npm will do.
-if [ "$profile" = test ] && ! { command -v node && command -v npm; } >/dev/null; then
+if { [ "$profile" = test ] || [ "$profile" = web ]; } && ! { command -v node && command -v npm; } >/dev/null; then
     missing+=(nodejs npm)
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0

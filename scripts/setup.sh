@@ -9,6 +9,8 @@ profile=${1:-test}
 packages=(cmake g++ make)
 if [ "$profile" = test ]; then
     packages+=(g++-multilib googletest clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
+    # pychess and gnome-chess, and the tools their tests drive them with.
+    packages+=(pychess gnome-chess xdotool imagemagick dbus-daemon)
 fi
 
 missing=()

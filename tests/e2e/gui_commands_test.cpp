@@ -71,6 +71,14 @@ std::vector<Session> sessions() {
          pychessStart() + lines({"time 2999", "otim 3000", "!white", "go", "time 2977", "otim 2578", "b8c6",
                                  "time 2956", "otim 2439", "g8f6", "time 2939", "otim 2388", "d7d5"}),
          4},
+        // Below the top strength pychess limits the depth with "sd" and
+        // gives the engine a handicapped clock.
+        {"PychessGameAtStrength5",
+         lines({"xboard", "protover 2", "accepted ping", "accepted setboard", "accepted usermove", "accepted memory",
+                "accepted sigint", "rejected sigterm", "accepted myname", "accepted done", "new", "post", "!sd 5",
+                "hard", "easy", "random", "level 0 0:20 0", "time 63", "otim 2000", "!white", "go", "time 62",
+                "otim 1986", "d7d5"}),
+         2},
         {"PychessGameAsBlackFromSetupPosition",
          pychessStart() + pychessEditMode() +
              lines({"time 2978", "otim 2944", "g1f3", "!black", "go", "time 2959", "otim 2890", "d2d4", "time 2944",

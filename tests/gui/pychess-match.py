@@ -4,7 +4,7 @@ own engine code: pychess's engine list, its xboard-protocol driver
 (CECPEngine), its game model and its clocks.
 
     pychess-match.py --engine PELVORN --out DIR [--opponent NAME] [--games N]
-                     [--seconds SECONDS]
+                     [--seconds SECONDS] [--strength LEVEL]
 
 PELVORN is added to pychess's engine list the way the engine manager's "New"
 button does it (the protocol probes, then discoverer.addEngine), and pychess
@@ -67,9 +67,6 @@ from pychess.Variants.normal import NormalBoard  # noqa: E402
 REASONS = {getattr(const, name): name for name in dir(const)
            if name.startswith(("WON_", "DRAW_", "ABORTED_", "ADJOURNED_"))
            or name in ("WHITE_ENGINE_DIED", "BLACK_ENGINE_DIED", "DISCONNECTED", "UNKNOWN_REASON")}
-# The strength that the New Game dialog offers first: no depth limit and no
-# time handicap, so pychess sends neither "sd" nor "random".
-STRENGTH = 20
 
 
 def options():
@@ -79,6 +76,9 @@ def options():
     parser.add_argument("--opponent", default="fairymax")
     parser.add_argument("--games", type=int, default=2)
     parser.add_argument("--seconds", type=int, default=60, help="each side's clock")
+    # 20, the New Game dialog's first offer, has no depth limit and no time
+    # handicap: pychess then sends neither "sd" nor "random".
+    parser.add_argument("--strength", type=int, default=20, help="the New Game dialog's strength, 1 to 20")
     return parser.parse_args()
 
 
@@ -132,7 +132,7 @@ class Match:
         seconds = self.args.seconds
         # As the New Game dialog builds them for two engines (ponder forced off).
         tuples = [(const.ARTIFICIAL, discoverer.initPlayerEngine,
-                   [engine, colour, STRENGTH, NormalBoard, seconds, 0, 0, True], engine["name"])
+                   [engine, colour, self.args.strength, NormalBoard, seconds, 0, 0, True], engine["name"])
                   for colour, engine in ((const.WHITE, players[0]), (const.BLACK, players[1]))]
         model = GameModel(TimeModel(seconds, 0), NormalBoard)
         start = "new-game" if pelvorn_colour == const.WHITE else "setup-position"

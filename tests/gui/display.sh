@@ -54,4 +54,6 @@ private_home() {
     chmod 700 "$XDG_RUNTIME_DIR"
     # No accessibility bus: nothing here reads the screen but the test.
     export NO_AT_BRIDGE=1 GTK_A11Y=none
+    # The tests read the GUIs' titles and messages in English.
+    export LC_ALL=C.UTF-8 LANGUAGE=
 }

@@ -123,6 +123,20 @@ function boardOnScreen() {
 
 const findBoard = () => waitFor('the board in the window', 15, boardOnScreen);
 
+// Waits until two pictures of the window a moment apart are the same: no
+// piece is moving, so a click lands on the board as it stands.
+async function waitForStill() {
+  const picture = () => execFileSync('import', ['-window', options.window, 'rgb:-'], { maxBuffer: 1 << 26 });
+  let before = picture();
+  const end = Date.now() + 10000;
+  for (;;) {
+    await sleep(150);
+    const now = picture();
+    if (now.equals(before) || Date.now() > end) return;
+    before = now;
+  }
+}
+
 // The centre of a square in window coordinates; the person's side is at the
 // bottom (gnome-chess's default board side).
 function squareCentre(board, name) {
@@ -174,14 +188,14 @@ async function play() {
     if (game.turn() === humanColour) {
       await waitFor(`"${colourName[humanColour]} to Move"`, 40,
         () => (waitingTitles(humanColour).includes(title()) ? true : undefined));
-      // Let the engine's move finish its animation before the next click.
-      await sleep(300);
+      await waitForStill();
       const move = chooseMove(game, rng);
       const text = move.from + move.to + (move.promotion || '');
       // The move reaches pelvorn as "force" and the move; a click that went
       // astray is tried once more, with the board found afresh.
       let sent;
       for (let attempt = 1; attempt <= 2 && sent === undefined; attempt++) {
+        if (attempt > 1) await waitForStill();
         const board = await findBoard();
         click(...squareCentre(board, move.from));
         await sleep(250);
@@ -224,7 +238,7 @@ async function play() {
       shotTaken = true;
       await waitFor('the engine\'s move on the board', 10,
         () => (waitingTitles(humanColour).includes(title()) ? true : undefined));
-      await sleep(500);
+      await waitForStill();
       execFileSync('import', ['-window', options.window, options.shot]);
     }
   }

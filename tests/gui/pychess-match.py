@@ -101,7 +101,6 @@ class Match:
         self.args, self.name, self.loop = args, name, loop
         self.game = 0
         self.failed = False
-        self.app = None
 
     def stop(self, failed):
         self.failed = self.failed or failed
@@ -157,8 +156,11 @@ class Match:
                              str(len(moves)), " ".join(moves)]), file=record)
         model.save(os.path.join(self.args.out, "games.pgn"), pgn, True)
         print("game %d: %s {%s}, %d plies" % (game, result, REASONS.get(reason, reason), len(moves)), flush=True)
+        # Debian's pychess 1.0.3 fails in CECPEngine.end on Python 3.11 (its
+        # reading task cannot be cancelled there), so the engines of a game
+        # that has ended get neither "result" nor "quit": they wait, idle,
+        # until pychess ends.
         if game < self.args.games:
-            # Let pychess finish with this game's engines first.
             GLib.timeout_add(1500, self.start_game, pelvorn, opponent)
         else:
             self.stop(False)
@@ -192,7 +194,6 @@ def main():
     match = Match(args, name, loop)
     discoverer.connect_after("all_engines_discovered", match.engines_discovered)
     app = PyChess(False, False, None, None, None, loop, NoSplash(), False)
-    match.app = app
 
     async def start():
         await asyncio.sleep(0)

@@ -46,6 +46,10 @@ stop_display() {
 # goes here and nowhere near the real home directory.
 private_home() {
     local scratch=$1
+    # X's cookie stays where it was, also on the user's own display.
+    if [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ]; then
+        export XAUTHORITY=$HOME/.Xauthority
+    fi
     export HOME=$scratch/home
     export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
     export XDG_CACHE_HOME=$HOME/.cache XDG_STATE_HOME=$HOME/.local/state

@@ -111,6 +111,10 @@ for _ in $(seq 50); do [ -s "$scratch/bus" ] && break; sleep 0.1; done
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/bus")
 export DBUS_SESSION_BUS_ADDRESS
 
+faults=() notes=()
+fault() { faults+=("$*"); }
+note() { notes+=("$*"); }
+
 start=$(date +%s)
 # Started from a terminal, gnome-chess starts its engine in its own working
 # directory. Its debug output has every line to and from the engine.
@@ -147,17 +151,13 @@ wait "$player_pid" 2>/dev/null
 player_status=$?
 player_pid=""
 seconds=$(($(date +%s) - start))
-# Quitting gnome-chess as its window's close button would: it saves the game
-# and ends the engine.
-kill -TERM "$chess_pid" 2>/dev/null
+# Quitting as a person would, with Ctrl+Q: gnome-chess then ends its engine.
+xdotool key --clearmodifiers ctrl+q 2>/dev/null
 for _ in $(seq 50); do kill -0 "$chess_pid" 2>/dev/null || break; sleep 0.1; done
-chess_pid=""
+if kill -0 "$chess_pid" 2>/dev/null; then note "gnome-chess did not quit on Ctrl+Q"; else chess_pid=""; fi
 cat "$out/player.out"
 
 # ------------------------------------------------------------------ checks
-faults=() notes=()
-fault() { faults+=("$*"); }
-note() { notes+=("$*"); }
 log=$out/run/pelvorn.log
 [ $over_limit = 1 ] && fault "the game passed its limit of $limit s; pelvorn's log ends with: $(tail -n 1 "$log" 2>/dev/null)"
 if [ "$player_status" != 0 ] && [ $over_limit = 0 ]; then

@@ -180,7 +180,7 @@ read_in=$(sed -n 's/^-> //p' "$log" 2>/dev/null)
 got=$(sed -n "s/.*Read from engine: '\(.*\)'$/\1/p" "$out/gnome-chess.out")
 sent=$(sed -n 's/^<- //p' "$log" 2>/dev/null)
 [ "$got" = "$sent" ] ||
-    fault "the lines gnome-chess read ($(grep -c . <<<"$got")) differ from those pelvorn sent ($(grep -c . <<<"$sent"))"
+    fault "the lines gnome-chess read ($(grep -c . <<<"$got")) differ from those pelvorn sent ($(grep -c . <<<"$sent")): $(diff <(echo "$got") <(echo "$sent") | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
 # And the game in the log is the game on the board.
 played=$(sed -n 's/^moves //p' "$out/game.txt" 2>/dev/null)
 in_log=$(grep -E '^(-> [a-h][1-8][a-h][1-8][a-z]?|<- move .*)$' "$log" 2>/dev/null | awk '{ print $NF }' | tr '\n' ' ')

@@ -83,6 +83,8 @@ async function waitFor(what, seconds, test) {
   for (;;) {
     const value = test();
     if (value !== undefined) return value;
+    // gnome-chess's title when it has stopped the game over its engine.
+    if (title() === 'Oops!') throw new Fault(`gnome-chess stopped the game while the person waited for ${what}`);
     if (Date.now() > end) throw new Fault(`waited ${seconds} s for ${what}; the window's title is "${title()}"`);
     await sleep(100);
   }

@@ -59,6 +59,8 @@ fi
 
 [ -x "$pelvorn" ] || { echo "gnome-chess-game: no engine at $pelvorn" >&2; exit 2; }
 pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
+# The path goes into gnome-chess's engines file, a line of its own.
+case $pelvorn in *$'\n'*) echo "gnome-chess-game: the path of pelvorn must not hold a line feed" >&2; exit 2 ;; esac
 modules=$(cd "$modules" && pwd)
 mkdir -p "$out" || exit 2
 out=$(cd "$out" && pwd)

@@ -13,6 +13,8 @@ if [ "$profile" = test ]; then
     packages+=(g++-multilib googletest clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
     # The WebAssembly build and the browser test.
     packages+=(emscripten chromium)
+    # pychess and gnome-chess, and the tools their tests drive them with.
+    packages+=(pychess gnome-chess xdotool imagemagick dbus-daemon)
 elif [ "$profile" = web ]; then
     packages+=(emscripten)
 fi

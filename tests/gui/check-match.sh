@@ -12,6 +12,7 @@
 set -uo pipefail
 
 out=${1:?usage: check-match.sh OUTDIR}
+here=$(cd "$(dirname "$0")" && pwd)
 faults=() notes=()
 fault() { faults+=("$*"); }
 note() { notes+=("$*"); }
@@ -133,20 +134,23 @@ first_start=$(grep -m 1 '^StartChildProcess ' "$debug")
 starts=$(grep -cxF -e "$first_start" "$debug")
 [ "$starts" = 1 ] || fault "xboard started pelvorn $starts times"
 
-# The handshake: protover answered at once by the feature line and
-# "feature done=1", and every feature accepted by xboard.
+# The checks that hold under every GUI: the banner, the handshake, no move
+# refused, nothing but protocol lines sent.
+while IFS= read -r line; do
+    case $line in
+        "fault: "*) fault "${line#fault: }" ;;
+        "note: "*) note "${line#note: }" ;;
+    esac
+done < <("$here/check-log.sh" -g xboard -p "$log")
+
+# xboard accepts every feature that pelvorn offers.
 handshake=$(awk '
     /^-> protover / && !at { at = NR; next }
     at && NR == at + 1 { features = $0 }
-    at && NR == at + 2 { done = $0 }
     at && /^-> accepted / { accepted[$3] = 1 }
     at && /^-> rejected / { print "xboard rejected feature " $3 }
     END {
-        if (!at) { print "no protover received"; exit }
-        if (features !~ /^<- feature .*myname="/ || features ~ /done=/)
-            print "protover was answered by \"" features "\", not by the feature line"
-        if (done != "<- feature done=1")
-            print "the feature line was followed by \"" done "\", not by feature done=1"
+        if (!at) exit
         n = split(substr(features, 12), words, " ")
         for (i = 1; i <= n; i++) if (words[i] ~ /^[a-z]+=/) {
             name = words[i]; sub(/=.*/, "", name)
@@ -156,20 +160,9 @@ handshake=$(awk '
     }' "$log")
 while IFS= read -r line; do [ -n "$line" ] && fault "handshake: $line"; done <<<"$handshake"
 
-# Refused moves. Commands that the engine does not know ("computer", "white",
-# "st 1", ...) are refused by design and fine; a coordinate move is not.
-coordinate='[a-h][1-8][a-h][1-8][a-z]?'
-while IFS= read -r line; do
-    fault "pelvorn refused a move that xboard sent: ${line#\*\* Illegal move or unknown command: }"
-done < <(grep -E "^\*\* Illegal move or unknown command: $coordinate$" "$log")
-refused_commands=$(grep '^\*\* Illegal move or unknown command: ' "$log" |
-    sed 's/^\*\* Illegal move or unknown command: //' | grep -vE "^$coordinate$" |
-    awk '{ print $1 }' | sort | uniq -c |
-    awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
-[ -n "$refused_commands" ] && note "commands pelvorn refused by design: $refused_commands"
-
 # The log is a transcript: the moves xboard sent and read from pelvorn, in
 # order, are the moves in pelvorn's log.
+coordinate='[a-h][1-8][a-h][1-8][a-z]?'
 sent_to=$(grep -E "^[0-9]+ >first : $coordinate$" "$debug" | awk '{ print $4 }' | tr '\n' ' ')
 read_by=$(grep -E "^-> $coordinate$" "$log" | awk '{ print $2 }' | tr '\n' ' ')
 [ "$sent_to" = "$read_by" ] || fault "the moves xboard sent ($(wc -w <<<"$sent_to")) differ from those in pelvorn's log ($(wc -w <<<"$read_by"))"
@@ -180,9 +173,6 @@ got_from=$(grep -E "^[0-9]+ <first : move " "$debug" | awk '{ print $5 }' | tr '
 # Only protocol lines go out: the feature lines, moves and comments. xboard's
 # log has all that came from the engine, standard error included.
 protocol_line="(feature .*|move $coordinate|#.*)"
-while IFS= read -r line; do
-    fault "pelvorn's log shows a line sent that is no protocol line: ${line#<- }"
-done < <(grep '^<- ' "$log" | grep -vE "^<- $protocol_line$")
 while IFS= read -r line; do
     fault "xboard read from pelvorn a line that is no protocol line: ${line#* <first : }"
 done < <(grep -E '^[0-9]+ <first : ' "$debug" | grep -vE "^[0-9]+ <first : $protocol_line$" | head -n 5)

@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# Plays one game against pelvorn in gnome-chess on a virtual display, with
+# clicks, as a person would (gnome-chess-player.js), then checks the game,
+# pelvorn.log and gnome-chess's own record of what it wrote to the engine and
+# read from it.
+#
+#   gnome-chess-game.sh [options] PELVORN OUTDIR MODULES
+#
+#   -c COLOUR   the person's colour, white or black (default white)
+#   -S SEED     the seed of the person's moves (default 1)
+#   -m MOVES    full moves after which the person stops (default 150)
+#   -l SECONDS  hard limit for the game (default 300)
+#   -s FILE     save a screenshot of the window to FILE (PNG) after move 8
+#   -w          play on the display in $DISPLAY instead of a virtual one
+#
+# MODULES is a node_modules directory that holds chess.js (the soak's).
+# pelvorn is added through the user's engines file, as the README says:
+# $XDG_CONFIG_HOME/gnome-chess/engines.conf in a throw-away home. gnome-chess
+# runs in OUTDIR/run, where pelvorn then writes its log. OUTDIR also receives
+# game.txt (the game as the person played it), gnome-chess.out (its debug
+# output) and engines.conf.
+# Exit status 0 when the checks pass, 1 when not; 77 when gnome-chess, Xvfb,
+# xauth, xdotool, imagemagick, dbus-daemon, node or chess.js is missing; 2 for
+# wrong usage.
+set -uo pipefail
+
+usage() { sed -n '7,15s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+
+colour=white seed=1 moves=150 limit=300 shot="" watch=0
+while getopts "c:S:m:l:s:wh" opt; do
+    case $opt in
+        c) colour=$OPTARG ;;
+        S) seed=$OPTARG ;;
+        m) moves=$OPTARG ;;
+        l) limit=$OPTARG ;;
+        s) shot=$OPTARG ;;
+        w) watch=1 ;;
+        *) usage ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# = 3 ] || usage
+pelvorn=$1 out=$2 modules=$3
+[[ $colour =~ ^(white|black)$ && $seed =~ ^[0-9]+$ && $moves =~ ^[1-9][0-9]*$ && $limit =~ ^[1-9][0-9]*$ ]] || usage
+
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/display.sh"
+PATH=$PATH:/usr/games
+missing=()
+for tool in gnome-chess xdotool import dbus-daemon node; do command -v $tool >/dev/null || missing+=($tool); done
+if [ $watch = 0 ]; then
+    for tool in Xvfb xauth; do command -v $tool >/dev/null || missing+=($tool); done
+fi
+[ -f "$modules/chess.js/package.json" ] || missing+=("chess.js in $modules")
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "gnome-chess-game: not installed: ${missing[*]}; skipping" >&2
+    exit 77
+fi
+
+[ -x "$pelvorn" ] || { echo "gnome-chess-game: no engine at $pelvorn" >&2; exit 2; }
+pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
+# The path goes into gnome-chess's engines file, a line of its own.
+case $pelvorn in *$'\n'*) echo "gnome-chess-game: the path of pelvorn must not hold a line feed" >&2; exit 2 ;; esac
+modules=$(cd "$modules" && pwd)
+mkdir -p "$out" || exit 2
+out=$(cd "$out" && pwd)
+rm -rf "$out/run"
+rm -f "$out"/{game.txt,gnome-chess.out,engines.conf,player.out}
+mkdir -p "$out/run"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-gnome-chess.XXXXXX") || exit 1
+chess_pid="" bus_pid="" player_pid=""
+cleanup() {
+    [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
+    # gnome-chess ends its engine with SIGTERM when it quits.
+    if [ -n "$chess_pid" ] && kill -TERM "$chess_pid" 2>/dev/null; then
+        for _ in $(seq 30); do kill -0 "$chess_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$chess_pid" 2>/dev/null
+    fi
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+    stop_display
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+if [ $watch = 0 ]; then
+    start_display "$scratch" 1024x768 || exit 1
+fi
+[ -n "${DISPLAY:-}" ] || { echo "gnome-chess-game: no DISPLAY to play on" >&2; exit 2; }
+private_home "$scratch"
+
+# The user's engines file replaces the system's /etc/gnome-chess/engines.conf:
+# pelvorn is then the only engine, and the one a new game plays against.
+mkdir -p "$XDG_CONFIG_HOME/gnome-chess"
+cat >"$XDG_CONFIG_HOME/gnome-chess/engines.conf" <<EOF
+[Pelvorn]
+protocol=cecp
+binary=$pelvorn
+EOF
+cp "$XDG_CONFIG_HOME/gnome-chess/engines.conf" "$out/engines.conf"
+# Its settings: the side the person plays. The keyfile backend keeps them in
+# the throw-away home, without dconf.
+export GSETTINGS_BACKEND=keyfile
+mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+printf "[org/gnome/Chess]\nplay-as='%s'\n" "$colour" >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+
+# A session bus of our own: gnome-chess is a single-instance application.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$scratch/bus" >/dev/null 2>&1 &
+bus_pid=$!
+for _ in $(seq 50); do [ -s "$scratch/bus" ] && break; sleep 0.1; done
+[ -s "$scratch/bus" ] || { echo "gnome-chess-game: dbus-daemon did not start" >&2; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/bus")
+export DBUS_SESSION_BUS_ADDRESS
+
+faults=() notes=()
+fault() { faults+=("$*"); }
+note() { notes+=("$*"); }
+
+start=$(date +%s)
+# Started from a terminal, gnome-chess starts its engine in its own working
+# directory. Its debug output has every line to and from the engine.
+(cd "$out/run" && exec env G_MESSAGES_DEBUG=gnome-chess gnome-chess) >"$out/gnome-chess.out" 2>&1 &
+chess_pid=$!
+window=""
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --pid "$chess_pid" --name '(to Move|is Thinking)$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$chess_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$window" ]; then
+    echo "gnome-chess-game: no gnome-chess window appeared; its output:" >&2
+    tail -n 20 "$out/gnome-chess.out" >&2
+    exit 1
+fi
+
+player=(node "$here/gnome-chess-player.js" --window "$window" --log "$out/run/pelvorn.log" --human "$colour"
+        --out "$out" --seed "$seed" --moves "$moves" --modules "$modules")
+[ -n "$shot" ] && player+=(--shot "$shot")
+"${player[@]}" >"$out/player.out" 2>&1 &
+player_pid=$!
+over_limit=0
+while kill -0 "$player_pid" 2>/dev/null; do
+    if [ $(($(date +%s) - start)) -ge "$limit" ]; then
+        over_limit=1
+        kill "$player_pid" 2>/dev/null
+        break
+    fi
+    sleep 0.5
+done
+wait "$player_pid" 2>/dev/null
+player_status=$?
+player_pid=""
+seconds=$(($(date +%s) - start))
+# Quitting as a person would, with Ctrl+Q: gnome-chess then ends its engine.
+xdotool key --clearmodifiers ctrl+q 2>/dev/null
+for _ in $(seq 50); do kill -0 "$chess_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$chess_pid" 2>/dev/null; then note "gnome-chess did not quit on Ctrl+Q"; else chess_pid=""; fi
+cat "$out/player.out"
+
+# ------------------------------------------------------------------ checks
+log=$out/run/pelvorn.log
+[ $over_limit = 1 ] && fault "the game passed its limit of $limit s; pelvorn's log ends with: $(tail -n 1 "$log" 2>/dev/null)"
+if [ "$player_status" != 0 ] && [ $over_limit = 0 ]; then
+    fault "the game was not played to its end: $(sed -n 's/^fault //p' "$out/game.txt" 2>/dev/null)"
+fi
+
+while IFS= read -r line; do
+    case $line in
+        "fault: "*) fault "${line#fault: }" ;;
+        "note: "*) note "${line#note: }" ;;
+    esac
+done < <("$here/check-log.sh" -g gnome-chess "$log")
+
+# The log is a transcript: what gnome-chess wrote to the engine is what
+# pelvorn read, and what it read from the engine is what pelvorn sent.
+written=$(sed -n "s/.*Writing line to engine: '\(.*\)'$/\1/p" "$out/gnome-chess.out")
+read_in=$(sed -n 's/^-> //p' "$log" 2>/dev/null)
+[ "$written" = "$read_in" ] ||
+    fault "the lines gnome-chess wrote ($(grep -c . <<<"$written")) differ from those in pelvorn's log ($(grep -c . <<<"$read_in")): $(diff <(echo "$written") <(echo "$read_in") | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
+got=$(sed -n "s/.*Read from engine: '\(.*\)'$/\1/p" "$out/gnome-chess.out")
+sent=$(sed -n 's/^<- //p' "$log" 2>/dev/null)
+[ "$got" = "$sent" ] ||
+    fault "the lines gnome-chess read ($(grep -c . <<<"$got")) differ from those pelvorn sent ($(grep -c . <<<"$sent")): $(diff <(echo "$got") <(echo "$sent") | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
+# And the game in the log is the game on the board.
+played=$(sed -n 's/^moves //p' "$out/game.txt" 2>/dev/null)
+in_log=$(grep -E '^(-> [a-h][1-8][a-h][1-8][a-z]?|<- move .*)$' "$log" 2>/dev/null | awk '{ print $NF }' | tr '\n' ' ')
+[ -z "$played" ] || [ "$played " = "$in_log" ] || [ "$played" = "${in_log% }" ] ||
+    fault "the moves in pelvorn's log differ from the game played on the board"
+# gnome-chess's complaints about its engine.
+while IFS= read -r line; do fault "gnome-chess: $line"; done < <(
+    grep -hE 'is illegal|did not move|Failed to execute|confused' "$out/gnome-chess.out" | sed 's/^.*: //' | sort -u)
+[ "$(grep -c '^\*\* Pelvorn ' "$log" 2>/dev/null)" = 1 ] || fault "pelvorn's log holds no start or more than one"
+
+if [ -s "$out/game.txt" ] && ! grep -q '^fault ' "$out/game.txt"; then
+    echo "game: the person $(sed -n 's/^human //p' "$out/game.txt"), $(sed -n 's/^result //p' "$out/game.txt") {$(sed -n 's/^reason //p' "$out/game.txt")}, $(( ($(sed -n 's/^plies //p' "$out/game.txt") + 1) / 2 )) moves, $seconds s"
+fi
+[ ${#notes[@]} -gt 0 ] && printf 'note: %s\n' "${notes[@]}"
+if [ ${#faults[@]} -gt 0 ]; then
+    printf 'FAIL: %s\n' "${faults[@]}"
+    exit 1
+fi
+echo PASS

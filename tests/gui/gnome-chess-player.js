@@ -1,0 +1,278 @@
+#!/usr/bin/env node
+// Plays one side of a game in the gnome-chess window as a person would: it
+// finds the board on the screen and clicks the from-square and then the
+// to-square, and reads pelvorn's answers from its log. The person's moves are
+// chosen at random (seeded) among the legal moves, by chess.js, which also
+// checks every move of pelvorn and says when the game is over.
+//
+//   node gnome-chess-player.js --window ID --log PELVORN.LOG --human white|black
+//        --out DIR [--seed N] [--moves N] [--shot FILE] [--modules DIR]
+//
+// DIR receives game.txt: the person's colour, the result, how it ended, the
+// moves in coordinate notation, and the window's title at the end. The game
+// ends by mate, stalemate, insufficient material, a draw that the person
+// could claim (gnome-chess leaves threefold repetition and the fifty-move
+// rule to a claim), or after --moves full moves (default 150).
+// Exit status 0 when the game was played to its end, 1 on a fault.
+'use strict';
+
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
+function usage(message) {
+  process.stderr.write(`${message}\nusage: node gnome-chess-player.js --window ID --log FILE ` +
+    '--human white|black --out DIR [--seed N] [--moves N] [--shot FILE] [--modules DIR]\n');
+  process.exit(2);
+}
+
+function parseArgs(argv) {
+  const options = { seed: 1, moves: 150, shot: null, modules: null };
+  for (let i = 0; i < argv.length; i++) {
+    const name = argv[i];
+    if (i + 1 >= argv.length) usage(`${name} needs a value`);
+    const value = argv[++i];
+    switch (name) {
+      case '--window': options.window = value; break;
+      case '--log': options.log = path.resolve(value); break;
+      case '--human': options.human = value; break;
+      case '--out': options.out = path.resolve(value); break;
+      case '--seed': options.seed = Number(value); break;
+      case '--moves': options.moves = Number(value); break;
+      case '--shot': options.shot = path.resolve(value); break;
+      case '--modules': options.modules = path.resolve(value); break;
+      default: usage(`unknown argument '${name}'`);
+    }
+  }
+  if (!options.window || !options.log || !options.out) usage('--window, --log and --out are required');
+  if (!['white', 'black'].includes(options.human)) usage('--human is white or black');
+  if (!Number.isInteger(options.seed) || !Number.isInteger(options.moves)) usage('--seed and --moves are integers');
+  return options;
+}
+
+const options = parseArgs(process.argv.slice(2));
+const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js') : 'chess.js');
+
+class Fault extends Error {}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The same small generator as the soak's: the same seed, the same game.
+function makeRng(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+function xdotool(...args) {
+  return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+}
+
+function title() {
+  return xdotool('getwindowname', options.window);
+}
+
+// Waits until test() gives something other than undefined, or the time is up.
+async function waitFor(what, seconds, test) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = test();
+    if (value !== undefined) return value;
+    // gnome-chess's title when it has stopped the game over its engine.
+    if (title() === 'Oops!') throw new Fault(`gnome-chess stopped the game while the person waited for ${what}`);
+    if (Date.now() > end) throw new Fault(`waited ${seconds} s for ${what}; the window's title is "${title()}"`);
+    await sleep(100);
+  }
+}
+
+// Where the board is. gnome-chess draws it in a frame of a fixed colour
+// (#2E3436), half a square wide all round, so the frame's outer edges give
+// the squares wherever the window puts the board.
+const FRAME = '#2E3436';
+
+function pixelRun(geometry) {
+  const text = execFileSync('import', ['-window', options.window, '-crop', geometry, '+repage', '-depth', '8', 'txt:-'],
+    { encoding: 'utf8', maxBuffer: 1 << 24 });
+  const hits = [];
+  for (const line of text.split('\n')) {
+    const match = /^(\d+),(\d+):.*(#[0-9A-F]{6})/.exec(line);
+    if (match && match[3] === FRAME) hits.push({ x: Number(match[1]), y: Number(match[2]) });
+  }
+  return hits;
+}
+
+// Undefined while the window shows no board (before its first frame).
+function boardOnScreen() {
+  const shell = xdotool('getwindowgeometry', '--shell', options.window);
+  const width = Number(/WIDTH=(\d+)/.exec(shell)[1]);
+  const height = Number(/HEIGHT=(\d+)/.exec(shell)[1]);
+  const column = pixelRun(`1x${height}+${Math.floor(width / 2)}+0`);
+  if (column.length === 0) return undefined;
+  const top = Math.min(...column.map((p) => p.y));
+  // Through the top of the frame, which no piece covers.
+  const row = pixelRun(`${width}x1+0+${top + 2}`);
+  const left = Math.min(...row.map((p) => p.x));
+  const right = Math.max(...row.map((p) => p.x));
+  const square = (right - left + 1) / 9;
+  if (square < 8) return undefined;
+  return { left: left + square / 2, top: top + square / 2, square };
+}
+
+const findBoard = () => waitFor('the board in the window', 15, boardOnScreen);
+
+// Waits until two pictures of the window a moment apart are the same: no
+// piece is moving, so a click lands on the board as it stands.
+async function waitForStill() {
+  const picture = () => execFileSync('import', ['-window', options.window, 'rgb:-'], { maxBuffer: 1 << 26 });
+  let before = picture();
+  const end = Date.now() + 10000;
+  for (;;) {
+    await sleep(150);
+    const now = picture();
+    if (now.equals(before) || Date.now() > end) return;
+    before = now;
+  }
+}
+
+// The centre of a square in window coordinates; the person's side is at the
+// bottom (gnome-chess's default board side).
+function squareCentre(board, name) {
+  let file = name.charCodeAt(0) - 97;
+  let rank = Number(name[1]) - 1;
+  if (options.human === 'white') rank = 7 - rank;
+  else file = 7 - file;
+  return [Math.round(board.left + (file + 0.5) * board.square), Math.round(board.top + (rank + 0.5) * board.square)];
+}
+
+function click(x, y) {
+  xdotool('mousemove', '--window', options.window, String(x), String(y), 'click', '1');
+}
+
+// The lines of pelvorn's log from `from` on.
+function logLines() {
+  try {
+    return fs.readFileSync(options.log, 'utf8').split('\n').filter((line) => line !== '');
+  } catch (error) {
+    return [];
+  }
+}
+
+const colourName = { w: 'White', b: 'Black' };
+// The window's title while `colour` is to move and no engine thinks.
+const waitingTitles = (colour) => [`${colourName[colour]} to Move`, `${colourName[colour]} is in Check`];
+
+function chooseMove(game, rng) {
+  const moves = game.moves({ verbose: true });
+  // A promotion would open gnome-chess's choice of piece: the person promotes
+  // only when nothing else is legal.
+  const plain = moves.filter((m) => !m.promotion);
+  const pool = plain.length > 0 ? plain : moves.filter((m) => m.promotion === 'q');
+  return pool[Math.floor(rng() * pool.length)];
+}
+
+async function play() {
+  const game = new Chess();
+  const rng = makeRng(options.seed);
+  const humanColour = options.human[0];
+  const coordinates = [];
+  let logged = logLines().length;
+  let shotTaken = !options.shot;
+
+  const ended = () => game.isCheckmate() || game.isStalemate() || game.isInsufficientMaterial() ||
+    game.isThreefoldRepetition() || game.isDrawByFiftyMoves();
+
+  while (!ended() && game.moveNumber() <= options.moves) {
+    if (game.turn() === humanColour) {
+      await waitFor(`"${colourName[humanColour]} to Move"`, 40,
+        () => (waitingTitles(humanColour).includes(title()) ? true : undefined));
+      await waitForStill();
+      const move = chooseMove(game, rng);
+      const text = move.from + move.to + (move.promotion || '');
+      // The move reaches pelvorn as "force" and the move; a click that went
+      // astray is tried once more, with the board found afresh.
+      let sent;
+      for (let attempt = 1; attempt <= 2 && sent === undefined; attempt++) {
+        if (attempt > 1) await waitForStill();
+        const board = await findBoard();
+        click(...squareCentre(board, move.from));
+        await sleep(250);
+        click(...squareCentre(board, move.to));
+        try {
+          sent = await waitFor(`gnome-chess to send ${text}`, attempt === 1 ? 5 : 10, () => {
+            const lines = logLines();
+            const at = lines.indexOf(`-> ${text}`, logged);
+            return at >= 0 ? at + 1 : undefined;
+          });
+        } catch (error) {
+          if (attempt === 2) throw error;
+        }
+      }
+      logged = sent;
+      game.move(move);
+      coordinates.push(text);
+    } else {
+      const move = await waitFor('pelvorn\'s move', 40, () => {
+        const lines = logLines();
+        for (let i = logged; i < lines.length; i++) {
+          if (lines[i].startsWith('<- move ')) {
+            logged = i + 1;
+            return lines[i].slice(8);
+          }
+        }
+        return undefined;
+      });
+      const played = (() => {
+        try {
+          return game.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] || 'q' });
+        } catch (error) {
+          return null;
+        }
+      })();
+      if (!played) throw new Fault(`pelvorn's move ${move} is illegal after ${coordinates.join(' ')}`);
+      coordinates.push(move);
+    }
+    if (!shotTaken && coordinates.length >= 16 && game.turn() === humanColour) {
+      shotTaken = true;
+      await waitFor('the engine\'s move on the board', 10,
+        () => (waitingTitles(humanColour).includes(title()) ? true : undefined));
+      await waitForStill();
+      execFileSync('import', ['-window', options.window, options.shot]);
+    }
+  }
+
+  let result = '*';
+  let reason = 'move limit';
+  let expectedTitle;
+  if (game.isCheckmate()) {
+    result = game.turn() === 'w' ? '0-1' : '1-0';
+    reason = 'checkmate';
+    expectedTitle = game.turn() === 'w' ? 'Black Wins' : 'White Wins';
+  } else if (game.isStalemate() || game.isInsufficientMaterial()) {
+    result = '1/2-1/2';
+    reason = game.isStalemate() ? 'stalemate' : 'insufficient material';
+    expectedTitle = 'Game is Drawn';
+  } else if (game.isThreefoldRepetition() || game.isDrawByFiftyMoves()) {
+    result = '1/2-1/2';
+    reason = game.isThreefoldRepetition() ? 'threefold repetition (claimable)' : 'fifty moves (claimable)';
+  }
+  let finalTitle = title();
+  if (expectedTitle) {
+    finalTitle = await waitFor(`"${expectedTitle}"`, 15, () => (title() === expectedTitle ? expectedTitle : undefined));
+  }
+  fs.writeFileSync(path.join(options.out, 'game.txt'),
+    `human ${options.human}\nresult ${result}\nreason ${reason}\nplies ${coordinates.length}\n` +
+    `title ${finalTitle}\nmoves ${coordinates.join(' ')}\n`);
+  console.log(`${result} {${reason}} after ${Math.ceil(coordinates.length / 2)} moves; the window says "${finalTitle}"`);
+}
+
+play().then(() => process.exit(0), (error) => {
+  if (!(error instanceof Fault)) throw error;
+  fs.writeFileSync(path.join(options.out, 'game.txt'), `fault ${error.message}\n`);
+  console.error(`gnome-chess-player: ${error.message}`);
+  process.exit(1);
+});

@@ -1,0 +1,217 @@
+#!/usr/bin/python3
+"""Plays pelvorn against an opponent in the pychess window, through pychess's
+own engine code: pychess's engine list, its xboard-protocol driver
+(CECPEngine), its game model and its clocks.
+
+    pychess-match.py --engine PELVORN --out DIR [--opponent NAME] [--games N]
+                     [--seconds SECONDS] [--strength LEVEL]
+
+PELVORN is added to pychess's engine list the way the engine manager's "New"
+button does it (the protocol probes, then discoverer.addEngine), and pychess
+then checks it like every engine at start-up. Colours alternate, pelvorn white
+in game 1. A game with pelvorn as white starts the way the "New Game" dialog
+starts it; one with pelvorn as black the way "Setup Position" does, from the
+initial position: after a plain new game pychess sends the engine that plays
+black white's first move and waits for the answer without a "go", and pelvorn
+takes a side only on "go". Only the clicks in the dialogs are left out. The
+games end by pychess's own rules (mate, stalemate, repetition, fifty moves,
+material).
+
+Run it with the HOME and the XDG_* directories of a throw-away home, on a
+display (pychess-match.sh does both). DIR receives:
+  added.txt     what the probes of the engine manager found
+  games.txt     a line per game: number, pelvorn's colour, how the game was
+                started, result, reason, plies, and the moves in the
+                protocol's coordinate notation
+  games.pgn     the games as pychess saves them
+  gameN/        pelvorn's working directory in game N, with its pelvorn.log
+Exit status 0 when every game was played to its end, 1 otherwise.
+"""
+import argparse
+import asyncio
+import gettext
+import locale
+import logging
+import os
+import sys
+
+import gi
+
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+gi.require_version("GtkSource", "3.0")
+gi.require_version("Pango", "1.0")
+gi.require_version("PangoCairo", "1.0")
+gi.require_version("Rsvg", "2.0")
+from gi.repository import GLib  # noqa: E402
+
+# pychess's modules expect gettext's _() as a builtin, as its launcher sets it up.
+locale.setlocale(locale.LC_ALL, "C")
+gettext.install("pychess", names=("ngettext",))
+
+from pychess.compat import create_task  # noqa: E402
+from pychess.Main import PyChess  # noqa: E402
+from pychess.Players.engineNest import discoverer, is_cecp, is_uci  # noqa: E402
+from pychess.perspectives import perspective_manager  # noqa: E402
+from io import StringIO  # noqa: E402
+
+from pychess.Savers import fen, pgn  # noqa: E402
+from pychess.System.Log import log  # noqa: E402
+from pychess.Utils import const  # noqa: E402
+from pychess.Utils.GameModel import GameModel  # noqa: E402
+from pychess.Utils.Move import toAN  # noqa: E402
+from pychess.Utils.TimeModel import TimeModel  # noqa: E402
+from pychess.Variants.normal import NormalBoard  # noqa: E402
+
+# pychess's reasons for the end of a game, by number.
+REASONS = {getattr(const, name): name for name in dir(const)
+           if name.startswith(("WON_", "DRAW_", "ABORTED_", "ADJOURNED_"))
+           or name in ("WHITE_ENGINE_DIED", "BLACK_ENGINE_DIED", "DISCONNECTED", "UNKNOWN_REASON")}
+
+
+def options():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--engine", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--opponent", default="fairymax")
+    parser.add_argument("--games", type=int, default=2)
+    parser.add_argument("--seconds", type=int, default=60, help="each side's clock")
+    # 20, the New Game dialog's first offer, has no depth limit and no time
+    # handicap: pychess then sends neither "sd" nor "random".
+    parser.add_argument("--strength", type=int, default=20, help="the New Game dialog's strength, 1 to 20")
+    return parser.parse_args()
+
+
+def add_engine(path, out):
+    """Does what the engine manager does for a new binary: it tries the
+    protocols and adds the engine with the one that answered."""
+    uci = is_uci([path])
+    cecp = not uci and is_cecp([path])
+    with open(os.path.join(out, "added.txt"), "w") as report:
+        print("uci %s\nxboard %s" % (uci, cecp), file=report)
+    if not cecp:
+        return None
+    name = os.path.basename(path)
+    discoverer.addEngine(name, path, "xboard", None, None)
+    return name
+
+
+class Match:
+    def __init__(self, args, name, loop):
+        self.args, self.name, self.loop = args, name, loop
+        self.game = 0
+        self.failed = False
+
+    def stop(self, failed):
+        self.failed = self.failed or failed
+        self.loop.call_later(1, self.loop.stop)
+
+    def engines_discovered(self, _discoverer):
+        pelvorn = discoverer.getEngineByName(self.name)
+        opponent = discoverer.getEngineByName(self.args.opponent)
+        if pelvorn is None or opponent is None:
+            listed = ", ".join(engine["name"] for engine in discoverer.getEngines())
+            print("pychess-match: %s is not in pychess's engine list (%s)"
+                  % (self.name if pelvorn is None else self.args.opponent, listed), file=sys.stderr)
+            self.stop(True)
+            return
+        GLib.timeout_add(500, self.start_game, pelvorn, opponent)
+
+    def start_game(self, pelvorn, opponent):
+        self.game += 1
+        game = self.game
+        # The engine manager's "Working directory": here one per game, as each
+        # game starts pelvorn afresh and its log with it.
+        workdir = os.path.join(self.args.out, "game%d" % game)
+        os.makedirs(workdir, exist_ok=True)
+        pelvorn["workingDirectory"] = workdir
+
+        pelvorn_colour = const.WHITE if game % 2 == 1 else const.BLACK
+        players = (pelvorn, opponent) if pelvorn_colour == const.WHITE else (opponent, pelvorn)
+        seconds = self.args.seconds
+        # As the New Game dialog builds them for two engines (ponder forced off).
+        tuples = [(const.ARTIFICIAL, discoverer.initPlayerEngine,
+                   [engine, colour, self.args.strength, NormalBoard, seconds, 0, 0, True], engine["name"])
+                  for colour, engine in ((const.WHITE, players[0]), (const.BLACK, players[1]))]
+        model = GameModel(TimeModel(seconds, 0), NormalBoard)
+        start = "new-game" if pelvorn_colour == const.WHITE else "setup-position"
+        model.connect("game_ended", self.game_ended, game, pelvorn_colour, start, pelvorn, opponent)
+        print("game %d: pelvorn plays %s, %s" % (game, "white" if pelvorn_colour == const.WHITE else "black", start),
+              flush=True)
+        games = perspective_manager.get_perspective("games")
+        if start == "new-game":
+            create_task(games.generalStart(model, tuples[0], tuples[1]))
+        else:
+            # As the Setup Position dialog's callback, with its initial position.
+            create_task(games.generalStart(model, tuples[0], tuples[1], (StringIO(const.FEN_START), fen, 0, -1)))
+        return GLib.SOURCE_REMOVE
+
+    def game_ended(self, model, reason, game, pelvorn_colour, start, pelvorn, opponent):
+        colour = "white" if pelvorn_colour == const.WHITE else "black"
+        result = const.reprResult[model.status]
+        moves = [toAN(board, move, short=True, castleNotation=const.CASTLE_KK)
+                 for board, move in zip(model.boards, model.moves)]
+        with open(os.path.join(self.args.out, "games.txt"), "a") as record:
+            print("\t".join([str(game), colour, start, result, REASONS.get(reason, str(reason)),
+                             str(len(moves)), " ".join(moves)]), file=record)
+        model.save(os.path.join(self.args.out, "games.pgn"), pgn, True)
+        print("game %d: %s {%s}, %d plies" % (game, result, REASONS.get(reason, reason), len(moves)), flush=True)
+        # Debian's pychess 1.0.3 fails in CECPEngine.end on Python 3.11 (its
+        # reading task cannot be cancelled there), so the engines of a game
+        # that has ended get neither "result" nor "quit": they wait, idle,
+        # until pychess ends.
+        if game < self.args.games:
+            GLib.timeout_add(1500, self.start_game, pelvorn, opponent)
+        else:
+            self.stop(False)
+
+
+class NoSplash:
+    def destroy(self):
+        pass
+
+
+def main():
+    args = options()
+    args.out = os.path.abspath(args.out)
+    os.makedirs(args.out, exist_ok=True)
+    for old in ("games.txt", "games.pgn"):
+        if os.path.exists(os.path.join(args.out, old)):
+            os.remove(os.path.join(args.out, old))
+
+    # As pychess --log-debug: its log then holds every line to and from the engines.
+    log.logger.setLevel(logging.DEBUG)
+    name = add_engine(os.path.abspath(args.engine), args.out)
+    if name is None:
+        print("pychess-match: pychess's engine manager does not take %s as an engine" % args.engine,
+              file=sys.stderr)
+        return 1
+
+    # The main loop as pychess's launcher runs it: asyncio, with GLib's
+    # events handled every 10 ms.
+    loop = asyncio.SelectorEventLoop()
+    asyncio.set_event_loop(loop)
+    match = Match(args, name, loop)
+    discoverer.connect_after("all_engines_discovered", match.engines_discovered)
+    app = PyChess(False, False, None, None, None, loop, NoSplash(), False)
+
+    async def start():
+        await asyncio.sleep(0)
+        app.register()
+        app.activate()
+
+    context = GLib.MainContext.default()
+
+    def glib_update():
+        while context.pending():
+            context.iteration(False)
+        loop.call_later(.01, glib_update)
+
+    create_task(start())
+    glib_update()
+    loop.run_forever()
+    return 1 if match.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -6,7 +6,10 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movestack.h"
+#include "board/pieces.h"
 #include "board/state.h"
+#include "evaluation/preparation.h"
+#include "search/alphabeta.h"
 #include "support/board_check.h"
 
 namespace {
@@ -25,6 +28,20 @@ void TOUCHKILLERTAB(int i) { KILLERTAB(i) = KILLERTAB(i); }
 void TOUCHCENTERTABLE(int i) { volatile int v = CENTERTABLE(i); (void)v; }
 void TOUCHPIECEMATERIAL(int i) { volatile int v = PIECEMATERIAL(i); (void)v; }
 void TOUCHOFFSET(int i) { volatile int v = OFFSET(i); (void)v; }
+void TOUCHPIECEBITS(int i) { PIECEBITS(i) = PIECEBITS(i); }
+void TOUCHSIDEBITS(int i) { SIDEBITS(i) = SIDEBITS(i); }
+void TOUCHSQUAREBIT(int i) { volatile int v = SQUAREBIT(i); (void)v; }
+void TOUCHSETOF(int i) { volatile SQUARESET v = SETOF(i); (void)v; }
+void TOUCHKNIGHTSET(int i) { volatile SQUARESET v = KNIGHTSET(i); (void)v; }
+void TOUCHRAYSET(int i) { volatile SQUARESET v = RAYSET(i)(0); (void)v; }
+void TOUCHBETWEEN(int i) { volatile SQUARESET v = BETWEEN(0)(i); (void)v; }
+void TOUCHPAWNCONTROLLED(int i) { PAWNCONTROLLED(i) = PAWNCONTROLLED(i); }
+void TOUCHPAWNS(int i) { PAWNS(i) = PAWNS(i); }
+void TOUCHPICKED(int i) { PICKED(i) = PICKED(i); }
+void TOUCHPICKORDER(int i) { PICKORDER(i) = PICKORDER(i); }
+// A run of entries, here of one, is checked at its ends.
+void TOUCHRUN(int i) { MOVESTACK.RUN(i, i)->VALUE = 0; }
+void TOUCHRUNTO(int i) { MOVESTACK.RUN(0, i)->VALUE = 0; }
 
 struct TableCase {
     const char* routine;
@@ -45,6 +62,18 @@ const TableCase kTables[] = {
     {"TOUCHCENTERTABLE", 0, 98, TOUCHCENTERTABLE},
     {"TOUCHPIECEMATERIAL", 0, 6, TOUCHPIECEMATERIAL},
     {"TOUCHOFFSET", 0, 15, TOUCHOFFSET},
+    {"TOUCHPIECEBITS", -6, 6, TOUCHPIECEBITS},
+    {"TOUCHSIDEBITS", 0, 2, TOUCHSIDEBITS},
+    {"TOUCHSQUAREBIT", 0, 119, TOUCHSQUAREBIT},
+    {"TOUCHSETOF", 0, 119, TOUCHSETOF},
+    {"TOUCHKNIGHTSET", 0, 63, TOUCHKNIGHTSET},
+    {"TOUCHRAYSET", 0, 7, TOUCHRAYSET},
+    {"TOUCHBETWEEN", 0, 63, TOUCHBETWEEN},
+    {"TOUCHPAWNCONTROLLED", 0, 119, TOUCHPAWNCONTROLLED},
+    {"TOUCHPAWNS", 0, 9, TOUCHPAWNS},
+    {"TOUCHPICKED", 0, 19, TOUCHPICKED},
+    {"TOUCHPICKORDER", 0, 8000, TOUCHPICKORDER},
+    {"TOUCHRUN", 0, 8000, TOUCHRUN},
 };
 
 }  // namespace
@@ -94,6 +123,17 @@ TEST(RangeCheckDeathTest, DiagnosticNamesTheEngineRoutine) {
             SAVEENPASSANTMOVE(65, 74, 64);
         },
         ::testing::ExitedWithCode(6), "[^A-Z]SAVEENPASSANTMOVE[^A-Z]");
+    // A run's far end is checked too.
+    EXPECT_EXIT(TOUCHRUNTO(8001), ::testing::ExitedWithCode(6), "[^A-Z]TOUCHRUNTO[^A-Z]");
+    // The hand-out checks the ends of the list it runs over.
+    EXPECT_EXIT(
+        {
+            DEPTH = 3;
+            STACKLIMIT(3) = 7990;
+            STACKLIMIT(4) = 8100;
+            NEXTBESTMOVE();
+        },
+        ::testing::ExitedWithCode(6), "[^A-Z]NEXTBESTMOVE[^A-Z]");
 }
 
 // The diagnostic goes to standard error alone; standard output stays clean

@@ -1,5 +1,6 @@
 #include "evaluation/pawns.h"
 
+#include "board/pieces.h"
 #include "board/state.h"
 #include "evaluation/preparation.h"
 
@@ -34,61 +35,106 @@ const CHECKEDTABLE<std::int16_t, 0, 88> BPFIELDVALUE = {{
 
 namespace {
 
-// The rule for a pawn of side ASIDE, told once in terms of own and enemy.
-std::int16_t PAWNASSESSMENT(int ASIDE, int AFIELD, int AROW, int ADEVELOPED, int AADVANCE) {
-    const auto OWN = [ASIDE](const BOTHCOLOURTYPES& ACOUNTS) { return ASIDE == 1 ? ACOUNTS.WHITE : ACOUNTS.BLACK; };
-    const auto ENEMY = [ASIDE](const BOTHCOLOURTYPES& ACOUNTS) { return ASIDE == 1 ? ACOUNTS.BLACK : ACOUNTS.WHITE; };
+// The counts of one side in a pair, and of its enemy.
+int OWNOF(int ASIDE, const BOTHCOLOURTYPES& ACOUNTS) { return ASIDE == 1 ? ACOUNTS.WHITE : ACOUNTS.BLACK; }
+int ENEMYOF(int ASIDE, const BOTHCOLOURTYPES& ACOUNTS) { return ASIDE == 1 ? ACOUNTS.BLACK : ACOUNTS.WHITE; }
+
+// Which terms of the other pieces a pawn's value takes beside those of the
+// pawns: an enemy rook on the file of a backward pawn; for a passed pawn
+// while little material is left, the rooks on its file and a blocker.
+enum PIECETERMSTYPE { NOPIECETERMS, BACKWARDTERMS, PASSEDTERMS };
+
+struct VERDICTTYPE {
+    int VALUE;  // the terms that follow from the pawns, the material and the development
+    PIECETERMSTYPE MORE;
+};
+
+// The rule for a pawn of side ASIDE, told once in terms of own and enemy,
+// without the terms of the other pieces. It reads the pawns (their counts),
+// and of the material and the development only whether the material is
+// above, at or below 2700 or nothing, and whether the development is below 4.
+VERDICTTYPE PAWNSTRUCTURE(int ASIDE, int AFIELD, int AROW, int ADEVELOPED, int AADVANCE) {
+    const auto OWN = [ASIDE](const BOTHCOLOURTYPES& ACOUNTS) { return OWNOF(ASIDE, ACOUNTS); };
+    const auto ENEMY = [ASIDE](const BOTHCOLOURTYPES& ACOUNTS) { return ENEMYOF(ASIDE, ACOUNTS); };
     const int A = AADVANCE;
     const int STOP = AFIELD + 10 * ASIDE;
     const int M = MATERIALTOTAL(DEPTH);
-    std::int16_t VALUE;
+    int VALUE;
 
     // 1. By its square while much material is left, else by how far it has come.
     if (M > 2700) {
         VALUE = ASIDE == 1 ? WPFIELDVALUE(AFIELD) : BPFIELDVALUE(AFIELD);
-        if (ADEVELOPED < 4 && (AROW <= 2 || AROW >= 6) && A > 4) VALUE = WRAP16(VALUE - 15);
+        if (ADEVELOPED < 4 && (AROW <= 2 || AROW >= 6) && A > 4) VALUE -= 15;
     } else {
-        VALUE = WRAP16(4 * A);
+        VALUE = 4 * A;
     }
     // 2. Isolated, and worse when doubled too.
     if (OWN(PAWNS(AROW - 1)) == 0 && OWN(PAWNS(AROW + 1)) == 0) {
-        VALUE = WRAP16(VALUE - 12);
-        if (OWN(PAWNS(AROW)) > 1) VALUE = WRAP16(VALUE - 12);
+        VALUE -= 12;
+        if (OWN(PAWNS(AROW)) > 1) VALUE -= 12;
     }
     // 3. Doubled.
-    if (OWN(PAWNS(AROW)) > 1) VALUE = WRAP16(VALUE - 15);
+    if (OWN(PAWNS(AROW)) > 1) VALUE -= 15;
     // 4. Supported: defended by an own pawn, or one stands beside it.
     const bool SUPPORTED = OWN(PAWNCONTROLLED(AFIELD)) > 0 || OWN(PAWNCONTROLLED(STOP)) > 0;
-    if (SUPPORTED) VALUE = WRAP16(VALUE + A);
+    if (SUPPORTED) VALUE += A;
     // 5. An enemy pawn on the file: neither backward nor passed.
-    if (ENEMY(PAWNS(AROW)) > 0) return VALUE;
+    if (ENEMY(PAWNS(AROW)) > 0) return {VALUE, NOPIECETERMS};
     // 6. Backward on a half-open file.
     const bool CONDITION1 = OWN(PAWNCONTROLLED(AFIELD)) == 0;
     const bool CONDITION2 = ENEMY(PAWNCONTROLLED(STOP)) > OWN(PAWNCONTROLLED(STOP));
-    if (CONDITION1 && CONDITION2) {
-        VALUE = WRAP16(VALUE - 10);
-        if (ENEMY(ROOKS(AROW)) > 0) VALUE = WRAP16(VALUE - 8);
-        return VALUE;
-    }
+    if (CONDITION1 && CONDITION2) return {VALUE - 10, BACKWARDTERMS};
     // 7. Passed unless an enemy pawn attacks its square or one on its way;
     // a pawn on its seventh rank walks no square.
     for (int SQUARE = AFIELD; ASIDE == 1 ? SQUARE <= 78 : SQUARE >= 41; SQUARE += 10 * ASIDE)
-        if (ENEMY(PAWNCONTROLLED(SQUARE)) > 0) return VALUE;
+        if (ENEMY(PAWNCONTROLLED(SQUARE)) > 0) return {VALUE, NOPIECETERMS};
     // 8. Passed: worth far more once the heavy material is gone.
     if (M < 2700) {
-        VALUE = WRAP16(VALUE + 16 * A);
-        if (OWN(ROOKS(AROW)) > 0) VALUE = WRAP16(VALUE + 2 * A);
-        if (ENEMY(ROOKS(AROW)) > 0) VALUE = WRAP16(VALUE - 2 * A);
-        if (M == 0) VALUE = WRAP16(VALUE + 8 * A);
-        if (SUPPORTED) VALUE = WRAP16(VALUE + 4 * A);
-        const bool BLOCKED = ASIDE == 1 ? BOARD(STOP) < 0 : BOARD(STOP) > 0;
-        if (BLOCKED && OWN(PAWNCONTROLLED(STOP)) == 0) VALUE = WRAP16(VALUE - 4 * A);
-    } else {
-        VALUE = WRAP16(VALUE + 8 * A);
-        if (SUPPORTED) VALUE = WRAP16(VALUE + 2 * A);
+        VALUE += 16 * A;
+        if (M == 0) VALUE += 8 * A;
+        if (SUPPORTED) VALUE += 4 * A;
+        return {VALUE, PASSEDTERMS};
     }
+    VALUE += 8 * A;
+    if (SUPPORTED) VALUE += 2 * A;
+    return {VALUE, NOPIECETERMS};
+}
+
+// The terms of the other pieces that a verdict calls for.
+int PIECETERMS(int ASIDE, int AFIELD, int AROW, int AADVANCE, PIECETERMSTYPE AMORE) {
+    const int A = AADVANCE;
+    if (AMORE == BACKWARDTERMS) return ENEMYOF(ASIDE, ROOKS(AROW)) > 0 ? -8 : 0;
+    if (AMORE != PASSEDTERMS) return 0;
+    int VALUE = 0;
+    if (OWNOF(ASIDE, ROOKS(AROW)) > 0) VALUE += 2 * A;
+    if (ENEMYOF(ASIDE, ROOKS(AROW)) > 0) VALUE -= 2 * A;
+    const int STOP = AFIELD + 10 * ASIDE;
+    const bool BLOCKED = ASIDE == 1 ? BOARD(STOP) < 0 : BOARD(STOP) > 0;
+    if (BLOCKED && OWNOF(ASIDE, PAWNCONTROLLED(STOP)) == 0) VALUE -= 4 * A;
     return VALUE;
 }
+
+std::int16_t PAWNASSESSMENT(int ASIDE, int AFIELD, int AROW, int ADEVELOPED, int AADVANCE) {
+    const VERDICTTYPE VERDICT = PAWNSTRUCTURE(ASIDE, AFIELD, AROW, ADEVELOPED, AADVANCE);
+    return WRAP16(VERDICT.VALUE + PIECETERMS(ASIDE, AFIELD, AROW, AADVANCE, VERDICT.MORE));
+}
+
+// The pawn table: the verdicts of the pawns of positions seen before, kept
+// by the pawns of both sides and the flags of material and development that
+// the verdicts read. Positions of a search share their pawns far more often
+// than not, so most assessments find their pawns here.
+struct PAWNENTRYTYPE {
+    SQUARESET WHITEPAWNS;
+    SQUARESET BLACKPAWNS;
+    int FLAGS;           // 0 for an entry never filled
+    int VALUE;           // the verdicts' values, white's minus black's
+    SQUARESET BACKWARD;  // the pawns, of either side, whose verdict calls for terms
+    SQUARESET PASSED;    // of the other pieces, by the kind of terms
+};
+
+CHECKEDTABLE<PAWNENTRYTYPE, 0, 255> PAWNTABLE;
+
+std::uint32_t FOLD(SQUARESET ASET) { return static_cast<std::uint32_t>(ASET) ^ static_cast<std::uint32_t>(ASET >> 32); }
 
 }  // namespace
 
@@ -98,4 +144,36 @@ std::int16_t WPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_
 
 std::int16_t BPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED) {
     return PAWNASSESSMENT(-1, AFIELD, AROW, ADEVELOPED, 11 - ACOLUMN);
+}
+
+int ASSESSPAWNS(int AWDEVELOPED, int ABDEVELOPED) {
+    const SQUARESET WHITEPAWNS = PIECEBITS(PAWN), BLACKPAWNS = PIECEBITS(-PAWN);
+    const int M = MATERIALTOTAL(DEPTH);
+    const int FLAGS = 1 | (M > 2700) << 1 | (M < 2700) << 2 | (M == 0) << 3 | (AWDEVELOPED < 4) << 4 |
+                      (ABDEVELOPED < 4) << 5;
+    const std::uint32_t KEY =
+        FOLD(WHITEPAWNS) * 0x9E3779B1u ^ FOLD(BLACKPAWNS) * 0x85EBCA77u ^ static_cast<std::uint32_t>(FLAGS);
+    PAWNENTRYTYPE& ENTRY = PAWNTABLE(static_cast<int>(KEY >> 24));
+    if (ENTRY.FLAGS != FLAGS || ENTRY.WHITEPAWNS != WHITEPAWNS || ENTRY.BLACKPAWNS != BLACKPAWNS) {
+        ENTRY = {WHITEPAWNS, BLACKPAWNS, FLAGS, 0, 0, 0};
+        const auto JUDGE = [&ENTRY](int ASIDE, int ABIT, int ADEVELOPED) {
+            const int ADVANCE = ASIDE == 1 ? ROWOFBIT(ABIT) : 11 - ROWOFBIT(ABIT);
+            const VERDICTTYPE VERDICT = PAWNSTRUCTURE(ASIDE, BITSQUARE(ABIT), FILEOFBIT(ABIT), ADEVELOPED, ADVANCE);
+            ENTRY.VALUE += ASIDE * VERDICT.VALUE;
+            if (VERDICT.MORE == BACKWARDTERMS) ENTRY.BACKWARD |= SQUARESET{1} << ABIT;
+            if (VERDICT.MORE == PASSEDTERMS) ENTRY.PASSED |= SQUARESET{1} << ABIT;
+        };
+        FOREACHBIT(WHITEPAWNS, [&](int BIT) { JUDGE(1, BIT, AWDEVELOPED); });
+        FOREACHBIT(BLACKPAWNS, [&](int BIT) { JUDGE(-1, BIT, ABDEVELOPED); });
+    }
+    // The terms of the other pieces, for the few pawns that take them.
+    int VALUE = ENTRY.VALUE;
+    const auto ADDTERMS = [&VALUE, WHITEPAWNS](int ABIT, PIECETERMSTYPE AMORE) {
+        const int SIDE = (WHITEPAWNS >> ABIT & 1) != 0 ? 1 : -1;
+        const int ADVANCE = SIDE == 1 ? ROWOFBIT(ABIT) : 11 - ROWOFBIT(ABIT);
+        VALUE += SIDE * PIECETERMS(SIDE, BITSQUARE(ABIT), FILEOFBIT(ABIT), ADVANCE, AMORE);
+    };
+    FOREACHBIT(ENTRY.BACKWARD, [&](int BIT) { ADDTERMS(BIT, BACKWARDTERMS); });
+    FOREACHBIT(ENTRY.PASSED, [&](int BIT) { ADDTERMS(BIT, PASSEDTERMS); });
+    return VALUE;
 }

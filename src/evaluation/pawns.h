@@ -14,3 +14,9 @@ extern const CHECKEDTABLE<std::int16_t, 0, 88> BPFIELDVALUE;
 // of INITASSESSMENT must describe the current board.
 std::int16_t WPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED);
 std::int16_t BPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED);
+
+// The sum over the pawns on the board of WPASSESSMENT less the sum of
+// BPASSESSMENT, given the development counts of the two sides, as the
+// position assessment adds them up. What follows from the pawns alone
+// comes from a table of the pawn formations seen before.
+int ASSESSPAWNS(int AWDEVELOPED, int ABDEVELOPED);

@@ -77,3 +77,43 @@ TEST(PawnAssessment, StartPosition) {
         EXPECT_EQ(assess(80 + file, 0), expected[file - 1]) << "black, file " << file;
     }
 }
+
+// ASSESSPAWNS: the sum of the pawns' values, white's less black's. Each pair
+// of positions shares its pawns, so the second finds them in the pawn table
+// the first filled: the terms of the other pieces (a rook behind a backward
+// pawn, the rooks and a blocker of a passed pawn) and the flags of material
+// and development must still come out right.
+TEST(PawnAssessment, SumOverThePawnsWithTheTable) {
+    struct SumCase {
+        const char* name;
+        const char* fen;
+        int material;  // MATERIALTOTAL(0); -1 keeps the board's
+        int whiteDeveloped, blackDeveloped;
+    };
+    const SumCase sums[] = {
+        {"backward d3", backward, -1, 0, 0},
+        {"backward d3, rook on d8", "3rk3/8/8/4p3/4P3/3P4/8/4K3 w - - 0 1", -1, 0, 0},
+        {"passed e5", "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", -1, 0, 0},
+        {"passed e5, blocked", "4k3/8/4n3/4P3/8/8/8/4K3 w - - 0 1", -1, 0, 0},
+        {"passed e5, rooks on the file", "4k3/4r3/8/4P3/8/8/8/4KR2 w - - 0 1", -1, 0, 0},
+        {"passed e5, own rook behind it", "4k3/8/8/4P3/8/8/8/4R1K1 w - - 0 1", -1, 0, 0},
+        {"passed e5 at 2700", "4k3/8/8/4P3/8/8/8/4R1K1 w - - 0 1", 2700, 0, 0},
+        {"start", STARTFEN, -1, 0, 0},
+        {"start, developed", STARTFEN, -1, 4, 4},
+        {"g4 undeveloped", g4Advanced, -1, 0, 0},
+        {"g4 developed", g4Advanced, -1, 4, 0},
+    };
+    for (int pass = 1; pass <= 2; pass++) {
+        for (const SumCase& c : sums) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", pass " << pass);
+            ASSERT_TRUE(SETPOSITION(c.fen));
+            if (c.material >= 0) MATERIALTOTAL(0) = static_cast<std::int16_t>(c.material);
+            int expected = 0;
+            for (int square = 21; square <= 98; square++) {
+                if (BOARD(square) == PAWN) expected += assess(square, c.whiteDeveloped);
+                if (BOARD(square) == -PAWN) expected -= assess(square, c.blackDeveloped);
+            }
+            EXPECT_EQ(ASSESSPAWNS(c.whiteDeveloped, c.blackDeveloped), expected);
+        }
+    }
+}

@@ -28,12 +28,12 @@ void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES) {
                 }
             }
         }
-        for (int STEP : {11, 9}) {
-            if (BOARD(F + STEP) < 0) {
+        for (const std::int16_t TO : {WRAP16(F + 11), WRAP16(F + 9)}) {
+            if (BOARD(TO) < 0) {
                 if (LASTSTEP)
-                    SAVEPROMOTION(F, WRAP16(F + STEP));
+                    SAVEPROMOTION(F, TO);
                 else
-                    SAVECAPTUREMOVE(F, WRAP16(F + STEP));
+                    SAVECAPTUREMOVE(F, TO);
             }
         }
     } else {
@@ -49,13 +49,13 @@ void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES) {
                 }
             }
         }
-        for (int STEP : {11, 9}) {
-            const std::int16_t TARGET = BOARD(F - STEP);
+        for (const std::int16_t TO : {WRAP16(F - 11), WRAP16(F - 9)}) {
+            const std::int16_t TARGET = BOARD(TO);
             if (TARGET > 0 && TARGET != BORDER) {
                 if (LASTSTEP)
-                    SAVEPROMOTION(F, WRAP16(F - STEP));
+                    SAVEPROMOTION(F, TO);
                 else
-                    SAVECAPTUREMOVE(F, WRAP16(F - STEP));
+                    SAVECAPTUREMOVE(F, TO);
             }
         }
     }
@@ -66,10 +66,11 @@ void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES) {
 // captures at a distance are found.
 void GENERATEPIECEMOVES(std::int16_t AFROM, std::int16_t AKIND, std::int16_t ALLMOVES) {
     const PIECEOFFSETTYPE& DIRECTIONS = FIGOFFSET(AKIND);
+    const std::int16_t* const STEPS = OFFSET.RUN(DIRECTIONS.START, DIRECTIONS.ENDS);
     for (int I = DIRECTIONS.START; I <= DIRECTIONS.ENDS; I++) {
         std::int16_t TO = AFROM;
         for (;;) {
-            TO = WRAP16(TO + OFFSET(I));
+            TO = WRAP16(TO + STEPS[I - DIRECTIONS.START]);
             const std::int16_t TARGET = BOARD(TO);
             if (TARGET == EMPTY) {
                 if (ALLMOVES > 0) SAVEMOVE(AFROM, TO);
@@ -181,10 +182,14 @@ void GENERATECASTLING() {
 // test is written once and inlined for each side, so that the piece codes
 // are constants.
 std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
-    const auto ATTACKEDBY = [AFIELD](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
-        if (BOARD(AFIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(AFIELD - 10 * ASIDE - 1) == PAWN * ASIDE)
-            return 1;
-        const int BIT = SQUAREBIT(AFIELD);
+    // Only a playing square may be asked about. Checked once here, and then
+    // the square is taken from its bit, so that the compiler knows it is a
+    // playing square and every table read below is in range.
+    const int BIT = SQUAREBIT(AFIELD);
+    if (static_cast<unsigned>(BIT) > 63) RANGEERROR(AFIELD, 21, 98, std::source_location::current());
+    const int FIELD = BITSQUARE(BIT);
+    const auto ATTACKEDBY = [FIELD, BIT](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
+        if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE) return 1;
         if ((PIECEBITS(KNIGHT * ASIDE) & KNIGHTSET(BIT)) != 0) return 1;
         if ((PIECEBITS(KING * ASIDE) & KINGSET(BIT)) != 0) return 1;
         const SQUARESET QUEENS = PIECEBITS(QUEEN * ASIDE);

@@ -41,6 +41,13 @@ struct CHECKEDTABLE {
         }
         return ENTRY + (AFIRST - LOW);
     }
+    const T* RUN(int AFIRST, int ALAST, std::source_location AWHERE = std::source_location::current()) const {
+        if (AFIRST <= ALAST) {
+            CHECK(AFIRST, AWHERE);
+            CHECK(ALAST, AWHERE);
+        }
+        return ENTRY + (AFIRST - LOW);
+    }
 
 private:
     static void CHECK([[maybe_unused]] int AINDEX, [[maybe_unused]] std::source_location AWHERE) {

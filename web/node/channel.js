@@ -11,11 +11,13 @@
 //   thread ends the program at once.
 'use strict';
 
-// The hold, one word that both threads change only by compareExchange:
+// The hold, one word. The main thread changes it by compareExchange alone,
+// from FREE to ENDING or from HELD to PENDING; the engine from FREE to HELD
+// and back, and from PENDING, which only the engine leaves, to ENDING.
 const FREE = 0; // nothing held: a signal ends the program at once
 const HELD = 1; // held by the engine
-const PENDING = 3; // held, and a signal came; its number is in SIGNAL already
 const ENDING = 2; // a signal is ending the program: the engine must not go on writing
+const PENDING = 3; // held, and a signal came; its number is in SIGNAL already
 
 // The words of the control array. HEAD and TAIL count the bytes that the
 // main thread has put in and the engine has taken out, modulo 2^32; CHANGES
@@ -89,7 +91,8 @@ function supply(shared, stream) {
 }
 
 // A signal has come: true when it is to end the program now, false when the
-// engine holds it (and takes it as it lets go) or another one is ending it.
+// engine holds it (and takes it as it lets go) or another signal has
+// decided the end already.
 function arrive(shared, signalNumber) {
   const control = new Int32Array(shared.control);
   for (;;) {

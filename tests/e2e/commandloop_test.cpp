@@ -1,8 +1,10 @@
 // How the command loop cuts its input into commands, and what it does with them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/transcript.h"
@@ -166,6 +168,19 @@ TEST(E2eCommandLoop, TerminalLinesHoldOneCommandEach) {
                                 "e3"}));
 }
 
+// The terminal's line editing shapes the line before the engine reads it:
+// erase (DEL) and kill (^U), and an end-of-file character within a line,
+// which only hands over what was typed so far.
+TEST(E2eCommandLoop, TerminalLineEditingComesFirst) {
+    TempDir dir;
+    EngineProcess engine(dir.path, "", EngineProcess::Input::Terminal);
+    engine.write("nex\x7fw\ngarbage\x15" "force\nqu\x04it\n");
+    const EngineRun run = engine.wait(30);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.log, log({received("new"), received("force"), received("quit")}));
+}
+
 TEST(E2eCommandLoop, EndOfTerminalInputEndsTheEngine) {
     TempDir dir;
     EngineProcess engine(dir.path, "", EngineProcess::Input::Terminal);
@@ -174,4 +189,29 @@ TEST(E2eCommandLoop, EndOfTerminalInputEndsTheEngine) {
     ASSERT_FALSE(run.timedOut) << "the engine did not end";
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.log, log({received("xboard")}));
+}
+
+// However the input is cut into pieces on its way, the engine reads one
+// stream: here a short piece that it reads alone, then more than a pipe
+// holds, in lines of uneven lengths.
+TEST(E2eCommandLoop, InputInPiecesIsOneStream) {
+    std::vector<std::string> lines = {"note" + std::string(997, 'b')};
+    for (int line = 0; line < 60; line++) {
+        const char letter = static_cast<char>('c' + line % 20);
+        lines.push_back("note" + std::to_string(line) + std::string(2000 + 31 * line, letter));
+    }
+    TempDir dir;
+    EngineProcess engine(dir.path);
+    engine.write(lines[0] + '\n');
+    const std::string first = log(receivedAll({lines[0]}, true));
+    const auto start = std::chrono::steady_clock::now();
+    while (readFile(dir.path + "/pelvorn.log") != first &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+        std::this_thread::yield();
+    engine.write(input(std::vector<std::string>(lines.begin() + 1, lines.end())));
+    engine.closeInput();
+    const EngineRun run = engine.wait(60);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.log, log(receivedAll(lines, true)));
 }

@@ -55,12 +55,13 @@ inline void NEWGAME(GAME& AGAME, bool AFIRST) {
 }
 
 // APSEUDO holds the reference's PSEUDOMOVES of the position in hand.
-inline void PLAYSTEP(GAME& AGAME, const REFERENCE::MOVELIST& APSEUDO, const MOVESTEPS::STEP& ASTEP) {
+// Returns whether the step changed the position.
+inline bool PLAYSTEP(GAME& AGAME, const REFERENCE::MOVELIST& APSEUDO, const MOVESTEPS::STEP& ASTEP) {
     STEPTEXT = ASTEP.NEW ? "new" : ASTEP.TEXT;
     if (ASTEP.NEW) {
         NEWGAME(AGAME, false);
         CHECKGAMESTATE(AGAME);
-        return;
+        return true;
     }
     const REFERENCE::DECISION WANTED = REFERENCE::DECIDE(AGAME.POSITION, APSEUDO, ASTEP.TEXT);
     const POSITIONCOPY BEFORE = COPYPOSITION();
@@ -90,6 +91,7 @@ inline void PLAYSTEP(GAME& AGAME, const REFERENCE::MOVELIST& APSEUDO, const MOVE
         if (LOGGED != REMARK) FAULT("refused, and logged '" + LOGGED + "', not '" + REMARK + "'");
     }
     CHECKGAMESTATE(AGAME);
+    return WANTED.PLAYED;
 }
 
 // The game of the input in hand, as the reference plays it.
@@ -103,10 +105,11 @@ inline void RUNMOVES(const std::uint8_t* ADATA, std::size_t ASIZE) {
     NEWGAME(GAMENOW, true);
     CHECKGAMESTATE(GAMENOW);
     MOVESTEPS::BYTES INPUT{ADATA, ASIZE};
+    bool CHANGED = true;
     while (INPUT.MORE()) {
         STEPNUMBER++;
-        REFERENCE::PSEUDOMOVES(GAMENOW.POSITION, PSEUDO);
-        PLAYSTEP(GAMENOW, PSEUDO, MOVESTEPS::NEXTSTEP(INPUT, GAMENOW.POSITION, PSEUDO));
+        if (CHANGED) REFERENCE::PSEUDOMOVES(GAMENOW.POSITION, PSEUDO);
+        CHANGED = PLAYSTEP(GAMENOW, PSEUDO, MOVESTEPS::NEXTSTEP(INPUT, GAMENOW.POSITION, PSEUDO));
     }
 }
 

@@ -65,7 +65,15 @@ inline int PICK(const REFERENCE::POSITION& AP, const REFERENCE::MOVELIST& APSEUD
 }
 
 // The next step for the position AP, whose PSEUDOMOVES are APSEUDO;
-// ABYTES must have more.
+// ABYTES must have more. The first byte says what kind of step:
+//   0..5      "new"
+//   6..159    a legal move, picked by the next byte
+//   160..189  a move by the pieces' rules that leaves the mover's king attacked
+//   190..209  a castling, an en-passant capture or a promotion, if there is one
+//   210..219  a castling text, legal or not
+//   220..239  any two squares
+//   240..255  up to 7 bytes of anything but the endings
+// A kind that has no move in the position falls back to any two squares.
 inline STEP NEXTSTEP(BYTES& ABYTES, const REFERENCE::POSITION& AP, const REFERENCE::MOVELIST& APSEUDO) {
     const unsigned B = ABYTES.NEXT();
     STEP S;
@@ -73,9 +81,7 @@ inline STEP NEXTSTEP(BYTES& ABYTES, const REFERENCE::POSITION& AP, const REFEREN
         S.NEW = true;
         return S;
     }
-    if (B < 200) {
-        // Mostly a legal move, its promotion letter as the byte says; else a
-        // move by the pieces' rules that leaves the mover's king attacked.
+    if (B < 190) {
         const bool LEGAL = B < 160;
         const int SLOT = PICK(AP, APSEUDO, ABYTES.NEXT(), LEGAL);
         if (SLOT >= 0) {
@@ -84,13 +90,26 @@ inline STEP NEXTSTEP(BYTES& ABYTES, const REFERENCE::POSITION& AP, const REFEREN
                            : REFERENCE::MOVETEXT(M);
             return S;
         }
+    } else if (B < 210) {
+        // The rare moves, which a pick among all moves would seldom make.
+        const unsigned FIRST = ABYTES.NEXT();
+        for (std::size_t I = 0; I < APSEUDO.size(); I++) {
+            const REFERENCE::MOVE& M = APSEUDO[(FIRST + I) % APSEUDO.size()];
+            if ((M.CASTLE || M.ENPASSANT || M.PROMOTION != 0) && REFERENCE::KEEPSKINGSAFE(AP, M)) {
+                S.TEXT = REFERENCE::SQUARETEXT(M.FROM) + REFERENCE::SQUARETEXT(M.TO) + SUFFIX(B, ABYTES);
+                return S;
+            }
+        }
+    } else if (B < 220) {
+        // The king's two squares of a castling of the side to move, which
+        // must be refused whenever a condition of castling fails.
+        S.TEXT = AP.SIDE == 1 ? (B % 2 == 0 ? "e1g1" : "e1c1") : (B % 2 == 0 ? "e8g8" : "e8c8");
+        return S;
     } else if (B >= 240) {
-        // Up to 7 bytes of anything but the endings.
         const unsigned LENGTH = B % 8;
         for (unsigned I = 0; I < LENGTH; I++) S.TEXT += TEXTBYTE(ABYTES.NEXT());
         return S;
     }
-    // Any two squares: mostly no move at all.
     const unsigned FROM = ABYTES.NEXT() % 64, TO = ABYTES.NEXT() % 64;
     S.TEXT = REFERENCE::SQUARETEXT(static_cast<int>(FROM)) + REFERENCE::SQUARETEXT(static_cast<int>(TO)) +
              SUFFIX(B, ABYTES);

@@ -271,7 +271,7 @@ TEST(FuzzReplay, EveryMoveInputPlaysByTheReferenceGame) {
 // picked by number for each side, "new", a move named by two squares, and
 // a text of three bytes.
 TEST(FuzzReplay, MoveInputBytesBecomeSteps) {
-    const std::uint8_t BYTES[] = {8, 0, 8, 0, 0, 200, 12, 28, 243, 'a', 'b', 'c'};
+    const std::uint8_t BYTES[] = {8, 0, 8, 0, 0, 224, 12, 28, 243, 'a', 'b', 'c'};
     std::vector<std::string> SHOWN;
     for (const MOVESTEPS::STEP& S : MOVESTEPS::ALLSTEPS(BYTES, sizeof BYTES)) SHOWN.push_back(S.NEW ? "new" : S.TEXT);
     EXPECT_EQ(SHOWN, (std::vector<std::string>{"b1c3", "a7a6", "new", "e2e4", "abc"}));

@@ -99,7 +99,7 @@ build_target() {
 
 # Per target: the longest input, the time that means a hang, extra options.
 # A reader input holds a few hundred bytes: twenty cuts of the shrunk limit.
-# A moves input is a game of up to a hundred steps or so, enough for
+# A moves input is a game of up to eighty steps or so, enough for
 # castling, en passant and promotions. A session input holds
 # at most 20000 bytes, enough for lines past the 4096-character cut, and the
 # harness stops it after a few searches, so one input takes well under a
@@ -107,7 +107,7 @@ build_target() {
 options() {
     case $1 in
     reader) echo "-max_len=512 -timeout=10 -dict=tests/fuzz/commands.dict" ;;
-    moves) echo "-max_len=192 -timeout=10" ;;
+    moves) echo "-max_len=160 -timeout=10" ;;
     session) echo "-max_len=20000 -timeout=30 -rss_limit_mb=2048 -dict=tests/fuzz/commands.dict" ;;
     esac
 }

@@ -42,7 +42,8 @@ struct INPUT {
 std::string MOVESESSION(const std::string& ABYTES) {
     const auto* DATA = reinterpret_cast<const std::uint8_t*>(ABYTES.data());
     std::string SESSION = "force\n";
-    for (const MOVESTEPS::STEP& S : MOVESTEPS::ALLSTEPS(DATA, ABYTES.size())) SESSION += (S.NEW ? "new" : S.TEXT) + "\n";
+    for (const MOVESTEPS::STEP& S : MOVESTEPS::ALLSTEPS(DATA, ABYTES.size()))
+        SESSION += (S.NEW ? "new" : S.TEXT) + "\n";
     return SESSION;
 }
 
@@ -57,7 +58,8 @@ std::vector<std::string> FILESIN(const std::string& ADIRECTORY) {
     std::vector<std::string> FILES;
     if (!fs::is_directory(ADIRECTORY)) return FILES;
     for (const fs::directory_entry& ENTRY : fs::directory_iterator(ADIRECTORY))
-        if (ENTRY.is_regular_file() && ENTRY.path().filename().string()[0] != '.') FILES.push_back(ENTRY.path().string());
+        if (ENTRY.is_regular_file() && ENTRY.path().filename().string()[0] != '.')
+            FILES.push_back(ENTRY.path().string());
     std::sort(FILES.begin(), FILES.end());
     return FILES;
 }
@@ -104,7 +106,8 @@ std::string COMPARE(const EngineRun& AONE, const EngineRun& ATWO) {
 }
 
 [[noreturn]] void USAGE() {
-    std::fputs("usage: pelvorn-compare-builds FIRST SECOND [--jobs N] [--commands N] [--sessions DIR]... [--moves DIR]...\n",
+    std::fputs("usage: pelvorn-compare-builds FIRST SECOND [--jobs N] [--commands N]"
+               " [--sessions DIR]... [--moves DIR]...\n",
                stderr);
     std::exit(2);
 }

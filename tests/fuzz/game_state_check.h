@@ -112,7 +112,8 @@ inline void CHECKGAMESTATE(const GAME& AGAME) {
         return SQUARES;
     }();
     for (const int S : BORDERSQUARES)
-        if (BOARD.ENTRY[S] != BORDER) FAULT("border square " + std::to_string(S) + " holds " + std::to_string(BOARD.ENTRY[S]));
+        if (BOARD.ENTRY[S] != BORDER)
+            FAULT("border square " + std::to_string(S) + " holds " + std::to_string(BOARD.ENTRY[S]));
 
     // Tables that the engine comes to derive from the board and keep up to
     // date as it makes and takes back moves get their recount here.

@@ -70,7 +70,8 @@ inline bool PLAYSTEP(GAME& AGAME, const REFERENCE::MOVELIST& APSEUDO, const MOVE
     const std::int16_t ANSWER = INPUTMOVE(ASTEP.TEXT);
     std::fflush(APPLOG);
     if (ANSWER != (WANTED.PLAYED ? 1 : 0))
-        FAULT("move input answers " + std::to_string(ANSWER) + ", the rules " + (WANTED.PLAYED ? "play it" : "refuse it"));
+        FAULT("move input answers " + std::to_string(ANSWER) + ", the rules " +
+              (WANTED.PLAYED ? "play it" : "refuse it"));
     if (WANTED.PLAYED) {
         REFERENCE::MAKE(AGAME.POSITION, WANTED.PLAYS);
         AGAME.HISTORY.push_back(PLAYED{WANTED.PLAYS.FROM, WANTED.PLAYS.TO, WANTED.PLAYS.CASTLE});

@@ -83,7 +83,8 @@ inline void CHECKDOOR(DOOR ADOOR, std::FILE* AINPUT, std::string_view ABYTES) {
     for (int AGAIN = 0; AGAIN < 2; AGAIN++)
         if (READCOMMAND(TEXT) || !TEXT.empty())
             FAULT(ADOOR, WANTED.size() + AGAIN, "a text past the end: " + SHOW(TEXT));
-    if (std::ftell(AINPUT) - BASE != static_cast<long>(ABYTES.size())) FAULT(ADOOR, WANTED.size(), "the input not read to its end");
+    if (std::ftell(AINPUT) - BASE != static_cast<long>(ABYTES.size()))
+        FAULT(ADOOR, WANTED.size(), "the input not read to its end");
     COMMANDINPUT = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #   tests/fuzz/run.sh SECONDS [TARGET...]    all three when none is named
 #   FUZZ_WORKERS=N    N processes per target (fork mode)
 #   FUZZ_READER_LIMIT=N    the reader target's text limit (below)
+#   FUZZ_OUT=DIR      where the targets, corpora and artifacts go (build/fuzz)
 set -euo pipefail
 SECONDS_TO_RUN=${1:?usage: tests/fuzz/run.sh SECONDS [reader|moves|session]...}
 shift
@@ -22,27 +23,33 @@ TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=(reader moves session)
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$ROOT"
-OUT=build/fuzz
+OUT=${FUZZ_OUT:-build/fuzz}
 CXX=${FUZZ_CXX:-clang++}
 # tests/fuzz/compat supplies <source_location> for clang 14 with libstdc++.
 COMMON="-std=c++20 -O2 -g -fno-omit-frame-pointer -Itests/fuzz/compat -Isrc -Itests -Wall -Wextra -Wshadow"
 # The session target runs the whole engine under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The two fast targets make do with the second
-# (every table of the engine is range-checked anyway) and with coverage
-# counters alone, without comparison tracing: together that doubles their
-# speed, and speed is what they are for.
+# UndefinedBehaviorSanitizer. The two fast targets keep the checks of
+# arithmetic, bounds and values and leave those of pointers and memory to
+# the session target (every table of the engine is range-checked anyway),
+# and get coverage counters alone, without comparison tracing: together
+# that makes them three to four times as fast, and speed is what they are for.
 FULL="$COMMON -fsanitize=address,undefined -fno-sanitize-recover=all"
-FAST="$COMMON -fsanitize=undefined -fno-sanitize-recover=all"
+FAST="$COMMON -fno-sanitize-recover=all -fsanitize=signed-integer-overflow,shift,integer-divide-by-zero,bounds,bool,enum"
+FAST="$FAST,return,unreachable,vla-bound,float-cast-overflow"
 COUNTERS=-fsanitize-coverage=inline-8bit-counters,pc-table
 # The reader target shrinks the engine's 4096-character limit on a text, so
 # that inputs of a few hundred bytes reach the cut again and again; the
 # reader's code is the same for any limit.
 READER_LIMIT=${FUZZ_READER_LIMIT:-24}
 READER_FLAGS="$FAST -DPELVORN_MAXCOMMAND=$READER_LIMIT"
+# Twenty cuts of the shrunk limit fit in an input; two and more of the real one.
+READER_MAXLEN=$((READER_LIMIT < 100 ? 512 : 2 * READER_LIMIT + 800))
 
-# Whether $1 is missing or older than a source of the engine or of the harness.
+# Whether $1 is missing or older than a source in the directories after it.
 stale() {
-    [ ! -e "$1" ] || [ -n "$(find src tests/fuzz tests/support -newer "$1" -type f \
+    local file=$1
+    shift
+    [ ! -e "$file" ] || [ -n "$(find "$@" -newer "$file" -type f \
         \( -name '*.cpp' -o -name '*.h' -o -name source_location -o -name run.sh \) | head -1)" ]
 }
 
@@ -52,7 +59,7 @@ stale() {
 # comparisons.
 build_engine() {
     local objects=$OUT/obj/$1
-    stale "$objects.stamp" || return 0
+    stale "$objects.stamp" src tests/fuzz/compat tests/fuzz/run.sh || return 0
     echo "fuzz: building the engine's objects ($1)"
     rm -rf "$objects" && mkdir -p "$objects"
     export CXX FLAGS=$2 OBJECTS=$objects
@@ -69,7 +76,9 @@ build_target() {
     moves) build_engine engine-moves "$FAST $COUNTERS" ;;
     session) build_engine engine-session "$FULL -fsanitize=fuzzer-no-link" ;;
     esac
-    stale "$binary" || return 0
+    # A reader built for another limit is stale too.
+    if [ "$target" = reader ] && [ "$(cat "$OUT/reader/limit" 2>/dev/null)" != "$READER_LIMIT" ]; then rm -f "$binary"; fi
+    stale "$binary" src tests/fuzz tests/support || return 0
     echo "fuzz: building $binary"
     local obj=$OUT/obj/$target
     # shellcheck disable=SC2086
@@ -80,6 +89,7 @@ build_target() {
         "$CXX" $READER_FLAGS -c tests/fuzz/terminal_stand_in.cpp -o "$obj/terminal_stand_in.o"
         # --wrap lets the terminal stand-in answer isatty() for its stream.
         "$CXX" $READER_FLAGS -fsanitize=fuzzer -Wl,--wrap=isatty,--wrap=fileno "$obj"/*.o -o "$binary.tmp"
+        echo "$READER_LIMIT" >"$OUT/reader/limit"
         ;;
     moves | session)
         local harness=move_fuzzer flags=$FAST
@@ -98,15 +108,14 @@ build_target() {
 }
 
 # Per target: the longest input, the time that means a hang, extra options.
-# A reader input holds a few hundred bytes: twenty cuts of the shrunk limit.
-# A moves input is a game of up to eighty steps or so, enough for
-# castling, en passant and promotions. A session input holds
-# at most 20000 bytes, enough for lines past the 4096-character cut, and the
-# harness stops it after a few searches, so one input takes well under a
-# second.
+# A reader input holds a few hundred bytes (READER_MAXLEN). A moves input is
+# a game of up to eighty steps or so, enough for castling, en passant and
+# promotions. A session input holds at most 20000 bytes, enough for lines
+# past the 4096-character cut, and the harness stops it after a few
+# searches, so one input takes well under a second.
 options() {
     case $1 in
-    reader) echo "-max_len=512 -timeout=10 -dict=tests/fuzz/commands.dict" ;;
+    reader) echo "-max_len=$READER_MAXLEN -timeout=10 -dict=tests/fuzz/commands.dict" ;;
     moves) echo "-max_len=160 -timeout=10" ;;
     session) echo "-max_len=20000 -timeout=30 -rss_limit_mb=2048 -dict=tests/fuzz/commands.dict" ;;
     esac

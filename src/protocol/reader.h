@@ -9,7 +9,12 @@
 extern std::FILE* COMMANDINPUT;
 
 // Longest command text; a longer line is cut there and its rest is the next command.
+// The reader's fuzz target shrinks it (PELVORN_MAXCOMMAND), so that short inputs reach the cut.
+#ifdef PELVORN_MAXCOMMAND
+constexpr std::size_t MAXCOMMAND = PELVORN_MAXCOMMAND;
+#else
 constexpr std::size_t MAXCOMMAND = 4096;
+#endif
 
 // Reads the next command text into ACOMMAND. Returns false, with ACOMMAND
 // empty, when the input ends before any character of a command.

@@ -1,5 +1,5 @@
-// The inputs of tests/fuzz/regressions (each once made the engine fail) and
-// the fuzzer's seed sessions, replayed through the fuzzer's own session
+// The inputs of tests/fuzz/regressions/session (each once made the engine
+// fail) and the session corpus, replayed through the fuzzer's own session
 // logic: each must end normally, with every check of the session passed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -79,14 +79,14 @@ std::vector<std::uint8_t> BYTESOF(std::string_view ATEXT) { return {ATEXT.begin(
 }  // namespace
 
 TEST(FuzzRegression, EveryRegressionInputEndsNormally) {
-    ASSERT_TRUE(fs::is_directory(FUZZDIRECTORY / "corpus")) << "no fuzz directory at " << FUZZDIRECTORY;
-    for (const fs::path& INPUT : INPUTSIN(FUZZDIRECTORY / "regressions"))
+    ASSERT_TRUE(fs::is_directory(FUZZDIRECTORY / "corpus" / "session")) << "no fuzz directory at " << FUZZDIRECTORY;
+    for (const fs::path& INPUT : INPUTSIN(FUZZDIRECTORY / "regressions" / "session"))
         EXPECT_EQ(RUNINCHILD(READBYTES(INPUT)), "") << INPUT;
 }
 
 TEST(FuzzRegression, EverySeedSessionEndsNormally) {
-    const std::vector<fs::path> SEEDS = INPUTSIN(FUZZDIRECTORY / "corpus");
-    ASSERT_FALSE(SEEDS.empty()) << "no seeds in " << FUZZDIRECTORY / "corpus";
+    const std::vector<fs::path> SEEDS = INPUTSIN(FUZZDIRECTORY / "corpus" / "session");
+    ASSERT_FALSE(SEEDS.empty()) << "no seeds in " << FUZZDIRECTORY / "corpus" / "session";
     for (const fs::path& INPUT : SEEDS) EXPECT_EQ(RUNINCHILD(READBYTES(INPUT)), "") << INPUT;
 }
 

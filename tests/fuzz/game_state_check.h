@@ -14,6 +14,7 @@
 
 #include "board/state.h"
 #include "reference_game.h"
+#include "support/oracle.h"
 
 namespace MOVECHECK {
 
@@ -115,8 +116,11 @@ inline void CHECKGAMESTATE(const GAME& AGAME) {
         if (BOARD.ENTRY[S] != BORDER)
             FAULT("border square " + std::to_string(S) + " holds " + std::to_string(BOARD.ENTRY[S]));
 
-    // Tables that the engine comes to derive from the board and keep up to
-    // date as it makes and takes back moves get their recount here.
+    // What the engine derives from the board and keeps up to date as it
+    // makes and takes back moves: the piece sets and the assessment's pawn
+    // and rook counts, against a recount.
+    const std::string DERIVED = PIECESETPROBLEMS();
+    if (!DERIVED.empty()) FAULT(DERIVED);
 }
 
 // What a refused text must leave as it was: the position and everything

@@ -95,9 +95,15 @@ build_target() {
         local harness=move_fuzzer flags=$FAST
         [ "$target" = moves ] || { harness=command_fuzzer; flags=$FULL; }
         "$CXX" $flags -c "tests/fuzz/$harness.cpp" -o "$obj/$harness.o"
+        # The recounts of what the engine derives from the board, which the
+        # move-input target's state check calls.
+        local oracle
+        for oracle in oracle plain_moves plain_assessment; do
+            "$CXX" $flags -c "tests/support/$oracle.cpp" -o "$obj/$oracle.o"
+        done
         # --wrap=_Exit lets the harness turn the engine's range-check exit into a crash.
         "$CXX" $flags -fsanitize=fuzzer -Wl,--wrap=_Exit "$OUT/obj/engine-$target"/*.o "$obj/$harness.o" \
-            -o "$binary.tmp"
+            "$obj/oracle.o" "$obj/plain_moves.o" "$obj/plain_assessment.o" -o "$binary.tmp"
         ;;
     *)
         echo "fuzz: no target named $target (reader, moves, session)" >&2

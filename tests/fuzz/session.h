@@ -24,6 +24,7 @@
 #include "protocol/commandloop.h"
 #include "protocol/reader.h"
 #include "search/alphabeta.h"
+#include "support/oracle.h"
 
 namespace FUZZSESSION {
 
@@ -113,6 +114,9 @@ inline void CHECKSTATE() {
     }
     // Whoever moved last did not leave the king en prise.
     if (ATTACKED(SIDETOMOVE == 1 ? BKING : WKING, SIDETOMOVE)) FAULT("the side that just moved is in check");
+    // The piece sets and the assessment's counts agree with the board.
+    const std::string DERIVED = PIECESETPROBLEMS();
+    if (!DERIVED.empty()) FAULT("derived state", DERIVED);
 }
 
 // ---- The reading rules, told again independently of the reader ----

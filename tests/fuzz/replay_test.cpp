@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_inputs.h"
 #include "move_check.h"
 #include "reader_check.h"
 #include "reading_rules.h"
@@ -26,25 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path FUZZDIRECTORY = fs::path(__FILE__).parent_path();
-
-// The inputs of tests/fuzz/corpus/ATARGET and tests/fuzz/regressions/ATARGET.
-std::vector<fs::path> INPUTSOF(const std::string& ATARGET) {
-    std::vector<fs::path> FILES;
-    for (const char* KIND : {"corpus", "regressions"}) {
-        const fs::path DIRECTORY = FUZZDIRECTORY / KIND / ATARGET;
-        if (!fs::is_directory(DIRECTORY)) continue;
-        for (const fs::directory_entry& ENTRY : fs::directory_iterator(DIRECTORY))
-            if (ENTRY.is_regular_file() && ENTRY.path().filename().string()[0] != '.') FILES.push_back(ENTRY.path());
-    }
-    std::sort(FILES.begin(), FILES.end());
-    return FILES;
-}
-
-std::vector<std::uint8_t> READBYTES(const fs::path& AFILE) {
-    std::ifstream IN(AFILE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>()};
-}
+using KEPTINPUTS::INPUTSOF;
+using KEPTINPUTS::READBYTES;
 
 std::vector<std::uint8_t> BYTESOF(std::string_view ATEXT) { return {ATEXT.begin(), ATEXT.end()}; }
 

@@ -13,28 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "../fuzz/kept_inputs.h"
 #include "../fuzz/session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Found from this file's own path, so that a fresh clone needs no set-up.
-const fs::path FUZZDIRECTORY = fs::path(__FILE__).parent_path().parent_path() / "fuzz";
-
-std::vector<fs::path> INPUTSIN(const fs::path& ADIRECTORY) {
-    std::vector<fs::path> FILES;
-    if (!fs::is_directory(ADIRECTORY)) return FILES;
-    for (const fs::directory_entry& ENTRY : fs::directory_iterator(ADIRECTORY))
-        if (ENTRY.is_regular_file() && ENTRY.path().filename().string()[0] != '.') FILES.push_back(ENTRY.path());
-    std::sort(FILES.begin(), FILES.end());
-    return FILES;
-}
-
-std::vector<std::uint8_t> READBYTES(const fs::path& AFILE) {
-    std::ifstream IN(AFILE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>()};
-}
+using KEPTINPUTS::FUZZDIRECTORY;
+using KEPTINPUTS::INPUTSIN;
+using KEPTINPUTS::READBYTES;
 
 // Runs a session in a child process, since a range-check exit or a failed
 // session check ends the process. AAFTER may test the state the session

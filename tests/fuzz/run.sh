@@ -25,8 +25,8 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$ROOT"
 OUT=${FUZZ_OUT:-build/fuzz}
 CXX=${FUZZ_CXX:-clang++}
-# tests/fuzz/compat supplies <source_location> for clang 14 with libstdc++.
-COMMON="-std=c++20 -O2 -g -fno-omit-frame-pointer -Itests/fuzz/compat -Isrc -Itests -Wall -Wextra -Wshadow"
+# cmake/compat supplies <source_location> for clang 14 with libstdc++.
+COMMON="-std=c++20 -O2 -g -fno-omit-frame-pointer -Icmake/compat -Isrc -Itests -Wall -Wextra -Wshadow"
 # The session target runs the whole engine under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The two fast targets keep the checks of
 # arithmetic, bounds and values and leave those of pointers and memory to
@@ -59,7 +59,7 @@ stale() {
 # comparisons.
 build_engine() {
     local objects=$OUT/obj/$1
-    stale "$objects.stamp" src tests/fuzz/compat tests/fuzz/run.sh || return 0
+    stale "$objects.stamp" src cmake/compat tests/fuzz/run.sh || return 0
     echo "fuzz: building the engine's objects ($1)"
     rm -rf "$objects" && mkdir -p "$objects"
     export CXX FLAGS=$2 OBJECTS=$objects

@@ -1,6 +1,6 @@
-# Installs the pinned chess.js into the build directory with npm ci, unless
+# Installs the pinned npm packages of SOURCE into the build directory with npm ci, unless
 # the modules there already match the lock file.
-#   cmake -DNPM=npm -DSOURCE=<tests/soak> -DDESTINATION=<build dir> -P install.cmake
+#   cmake -DNPM=npm -DSOURCE=<tests/soak> -DDESTINATION=<build dir> -P cmake/npm-ci.cmake
 foreach(FILE package.json package-lock.json)
   configure_file(${SOURCE}/${FILE} ${DESTINATION}/${FILE} COPYONLY)
 endforeach()

@@ -10,9 +10,12 @@
 
 #include "board/movestack.h"
 #include "board/state.h"
+#include "evaluation/assessment.h"
+#include "protocol/announce.h"
+#include "protocol/moveinput.h"
+#include "protocol/notation.h"
 #include "search/alphabeta.h"
 #include "search/decision.h"
-#include "support/position.h"
 
 struct BENCHPOSITIONTYPE {
     const char* NAME;
@@ -111,6 +114,6 @@ inline BENCHRESULTTYPE RUNBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION) {
     RESULT.SECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - START).count();
     RESULT.NODES = NODES - BEFORE;
     RESULT.PLAYED = SIDETOMOVE != MOVER;
-    if (RESULT.PLAYED) RESULT.MOVE = MOVETEXT(0);
+    if (RESULT.PLAYED) RESULT.MOVE = MOVENOTATION(MOVESTACK(0));
     return RESULT;
 }

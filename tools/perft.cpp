@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/makemove.h"
-#include "board/movegen.h"
-#include "board/movestack.h"
-#include "board/state.h"
-#include "support/position.h"
+#include "board/fen.h"
+#include "board/perft.h"
+#include "protocol/notation.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -21,18 +19,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto START = std::chrono::steady_clock::now();
-    GENERATEMOVES(1);
     unsigned long long TOTAL = 0;
-    for (int SLOT = STACKLIMIT(0); SLOT <= STACKLIMIT(1) - 1; SLOT++) {
-        PERFORMMOVE(static_cast<std::int16_t>(SLOT));
-        const bool LEGAL = SIDETOMOVE == -1 ? ATTACKINGFIELD(WKING, -1) == 0 : ATTACKINGFIELD(BKING, 1) == 0;
-        unsigned long long COUNT = 0;
-        if (LEGAL) COUNT = PERFT(LEVEL - 1);
-        TAKEBACKMOVE(static_cast<std::int16_t>(SLOT));
-        if (LEGAL) {
-            std::printf("%s %llu\n", MOVETEXT(SLOT).c_str(), COUNT);
-            TOTAL += COUNT;
-        }
+    for (const PERFTMOVETYPE& ENTRY : PERFTDIVIDE(LEVEL)) {
+        std::printf("%s %llu\n", MOVENOTATION(ENTRY.MOVE).c_str(), static_cast<unsigned long long>(ENTRY.COUNT));
+        TOTAL += ENTRY.COUNT;
     }
     const double SECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - START).count();
     std::printf("total %llu\n", TOTAL);

@@ -4,7 +4,7 @@
 #include "board/pieces.h"
 #include "board/state.h"
 #ifdef PELVORN_VERIFY
-#include "support/verify.h"
+#include "board/verify.h"
 #endif
 
 // Every change of the board goes through MOVEPIECE, REMOVEPIECE and
@@ -111,6 +111,6 @@ void INITGAMETREE() {
     }
 #ifdef PELVORN_VERIFY
     // Every position of the game that is searched, assessed or moved from passes here.
-    VERIFYNODE(-32000, 32000);
+    VERIFYNODE(-NOBOUND, NOBOUND);
 #endif
 }

@@ -10,19 +10,21 @@ namespace {
 
 bool ISENEMY(std::int16_t APIECE) { return APIECE != BORDER && APIECE * SIDETOMOVE < 0; }
 
+}  // namespace
+
 // One step, two steps (noting the skipped square), captures towards the h-
 // and then the a-file for white, the a- and then the h-file for black; every
 // step onto the last rank is four promotions.
 void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES) {
     const std::int16_t F = AFROM;
     if (SIDETOMOVE == 1) {
-        const bool LASTSTEP = F > 80;
+        const bool LASTSTEP = PASTSIXTHRANK(1, F);
         if (BOARD(F + 10) == EMPTY) {
             if (LASTSTEP) {
                 SAVEPROMOTION(F, WRAP16(F + 10));
             } else if (ALLMOVES > 0) {
                 SAVEMOVE(F, WRAP16(F + 10));
-                if (F <= 38 && BOARD(F + 20) == EMPTY) {
+                if (BEFORETHIRDRANK(1, F) && BOARD(F + 20) == EMPTY) {
                     SAVEMOVE(F, WRAP16(F + 20));
                     MOVESTACK(INDEX - 1).EPFIELD = WRAP16(F + 10);
                 }
@@ -37,13 +39,13 @@ void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES) {
             }
         }
     } else {
-        const bool LASTSTEP = F <= 38;
+        const bool LASTSTEP = PASTSIXTHRANK(-1, F);
         if (BOARD(F - 10) == EMPTY) {
             if (LASTSTEP) {
                 SAVEPROMOTION(F, WRAP16(F - 10));
             } else if (ALLMOVES > 0) {
                 SAVEMOVE(F, WRAP16(F - 10));
-                if (F > 80 && BOARD(F - 20) == EMPTY) {
+                if (BEFORETHIRDRANK(-1, F) && BOARD(F - 20) == EMPTY) {
                     SAVEMOVE(F, WRAP16(F - 20));
                     MOVESTACK(INDEX - 1).EPFIELD = WRAP16(F - 10);
                 }
@@ -83,6 +85,8 @@ void GENERATEPIECEMOVES(std::int16_t AFROM, std::int16_t AKIND, std::int16_t ALL
     }
 }
 
+namespace {
+
 // The captures of GENERATEPIECEMOVES with ALLMOVES 0 or below, in the same
 // order, found from the square sets: in each direction the nearest occupied
 // square is where the walk would stop, and a piece with no enemy in reach
@@ -112,6 +116,8 @@ void GENERATEPIECECAPTURES(std::int16_t AFROM, std::int16_t AKIND) {
     }
 }
 
+}  // namespace
+
 // The pawn taken stands directly behind the skipped square, seen from the capturer.
 void GENERATEENPASSANT() {
     const std::int16_t E = EPFIELD(DEPTH);
@@ -131,28 +137,25 @@ void GENERATEENPASSANT() {
 // b-file square must be empty but may be attacked.
 void GENERATECASTLING() {
     const std::int16_t ENEMY = WRAP16(-SIDETOMOVE);
-    // Home row offset: 0 for white's first rank, 70 for black's eighth.
-    const int HOME = SIDETOMOVE == 1 ? 0 : 70;
+    const int HOME = HOMERANK(SIDETOMOVE);
     const std::int16_t KINGSQUARE = SIDETOMOVE == 1 ? WKING : BKING;
-    if (KINGSQUARE != 25 + HOME || MOVECONTROL(25 + HOME) != 0) return;
+    if (KINGSQUARE != E1 + HOME || MOVECONTROL(E1 + HOME) != 0) return;
     const std::int16_t OWNROOK = WRAP16(ROOK * SIDETOMOVE);
 
-    if (BOARD(28 + HOME) == OWNROOK && MOVECONTROL(28 + HOME) == 0 && BOARD(26 + HOME) == EMPTY &&
-        BOARD(27 + HOME) == EMPTY && ATTACKINGFIELD(WRAP16(25 + HOME), ENEMY) == 0 &&
-        ATTACKINGFIELD(WRAP16(26 + HOME), ENEMY) == 0 && ATTACKINGFIELD(WRAP16(27 + HOME), ENEMY) == 0) {
-        SAVEMOVE(WRAP16(25 + HOME), WRAP16(27 + HOME));
+    if (BOARD(H1 + HOME) == OWNROOK && MOVECONTROL(H1 + HOME) == 0 && BOARD(F1 + HOME) == EMPTY &&
+        BOARD(G1 + HOME) == EMPTY && ATTACKINGFIELD(WRAP16(E1 + HOME), ENEMY) == 0 &&
+        ATTACKINGFIELD(WRAP16(F1 + HOME), ENEMY) == 0 && ATTACKINGFIELD(WRAP16(G1 + HOME), ENEMY) == 0) {
+        SAVEMOVE(WRAP16(E1 + HOME), WRAP16(G1 + HOME));
         MOVESTACK(INDEX - 1).CASTLINGNR = 1;
     }
-    if (BOARD(21 + HOME) == OWNROOK && MOVECONTROL(21 + HOME) == 0 && BOARD(24 + HOME) == EMPTY &&
-        BOARD(23 + HOME) == EMPTY && BOARD(22 + HOME) == EMPTY &&
-        ATTACKINGFIELD(WRAP16(25 + HOME), ENEMY) == 0 && ATTACKINGFIELD(WRAP16(24 + HOME), ENEMY) == 0 &&
-        ATTACKINGFIELD(WRAP16(23 + HOME), ENEMY) == 0) {
-        SAVEMOVE(WRAP16(25 + HOME), WRAP16(23 + HOME));
+    if (BOARD(A1 + HOME) == OWNROOK && MOVECONTROL(A1 + HOME) == 0 && BOARD(D1 + HOME) == EMPTY &&
+        BOARD(C1 + HOME) == EMPTY && BOARD(B1 + HOME) == EMPTY &&
+        ATTACKINGFIELD(WRAP16(E1 + HOME), ENEMY) == 0 && ATTACKINGFIELD(WRAP16(D1 + HOME), ENEMY) == 0 &&
+        ATTACKINGFIELD(WRAP16(C1 + HOME), ENEMY) == 0) {
+        SAVEMOVE(WRAP16(E1 + HOME), WRAP16(C1 + HOME));
         MOVESTACK(INDEX - 1).CASTLINGNR = 2;
     }
 }
-
-}  // namespace
 
 [[gnu::flatten]] void GENERATEMOVES(std::int16_t ALLMOVES) {
     INDEX = STACKLIMIT(DEPTH);
@@ -173,7 +176,6 @@ void GENERATECASTLING() {
     GENERATEENPASSANT();
     GENERATECASTLING();
     STACKLIMIT(DEPTH + 1) = INDEX;
-    PICKED(DEPTH) = 0;
 }
 
 // Same answer as walking the sixteen rays from AFIELD: a pawn or knight of

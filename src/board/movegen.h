@@ -11,3 +11,18 @@ void GENERATEMOVES(std::int16_t ALLMOVES);
 
 // 1 when a piece of SIDE attacks the playing square AFIELD, else 0.
 std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE);
+
+// ---- The steps of a generation ----------------------------------------------------
+// GENERATEMOVES is built of these, in this order for each list; the tests'
+// plain generation, which scans the board instead of the piece sets, uses
+// them too.
+
+// The moves of the side to move's pawn on AFROM.
+void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES);
+// The moves of the side to move's piece of kind AKIND (not a pawn) on AFROM,
+// walking each of its directions square by square.
+void GENERATEPIECEMOVES(std::int16_t AFROM, std::int16_t AKIND, std::int16_t ALLMOVES);
+// The en-passant captures that the ply's en-passant square allows.
+void GENERATEENPASSANT();
+// The castling moves the side to move may make.
+void GENERATECASTLING();

@@ -7,14 +7,19 @@
 CHECKEDTABLE<MOVETYPE, 0, STACKLAST> MOVESTACK;
 std::int16_t INDEX;
 PLYTABLE STACKLIMIT;
-PLYTABLE PICKED;
-PLYTABLE PICKABLE;
-CHECKEDTABLE<std::int16_t, 0, STACKLAST> PICKORDER;
 
 CHECKEDTABLE<CHECKEDTABLE<FROMTOTYPE, 0, MAXPLY>, 0, MAXPLY> MVAR;
 CHECKEDTABLE<KILLERTYPE, 0, MAXPLY> KILLERTAB;
 
 namespace {
+
+// What a move earns for standing in the main line at this ply, for being the
+// first or the second killer, and for taking back on the square where the
+// opponent just captured.
+constexpr int MAINLINEBONUS = 500;
+constexpr int KILLER1BONUS = 250;
+constexpr int KILLER2BONUS = 150;
+constexpr int RECAPTUREBONUS = 300;
 
 bool SAMEMOVE(const FROMTOTYPE& AMOVE, std::int16_t AFROM, std::int16_t ATO) {
     return AMOVE.FROMFIELD == AFROM && AMOVE.TOFIELD == ATO;
@@ -23,9 +28,9 @@ bool SAMEMOVE(const FROMTOTYPE& AMOVE, std::int16_t AFROM, std::int16_t ATO) {
 // The bonus of the first match: the main line's move at this ply, then the
 // two killers. The main line's entry is read as it stands, end marker or not.
 int MATCHBONUS(std::int16_t AFROM, std::int16_t ATO) {
-    if (SAMEMOVE(MVAR(0)(DEPTH), AFROM, ATO)) return 500;
-    if (SAMEMOVE(KILLERTAB(DEPTH).KILLER1, AFROM, ATO)) return 250;
-    if (SAMEMOVE(KILLERTAB(DEPTH).KILLER2, AFROM, ATO)) return 150;
+    if (SAMEMOVE(MVAR(0)(DEPTH), AFROM, ATO)) return MAINLINEBONUS;
+    if (SAMEMOVE(KILLERTAB(DEPTH).KILLER1, AFROM, ATO)) return KILLER1BONUS;
+    if (SAMEMOVE(KILLERTAB(DEPTH).KILLER2, AFROM, ATO)) return KILLER2BONUS;
     return 0;
 }
 
@@ -77,7 +82,7 @@ void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO) {
     // The victim counts in full, the attacker by an eighth (cut towards zero).
     int SCORE = PIECEMATERIAL(VICTIM) - PIECEMATERIAL(ATTACKER) / 8;
     // Taking back on the square where the opponent just captured.
-    if (DEPTH > 0 && ATO == TOFIELD(DEPTH - 1)) SCORE += 300;
+    if (DEPTH > 0 && ATO == TOFIELD(DEPTH - 1)) SCORE += RECAPTUREBONUS;
     SCORE += MATCHBONUS(AFROM, ATO);
     MOVE.VALUE = WRAP16(SCORE);
     MOVE.PROMOTEDPIECE = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/scores.h"
 #include "board/state.h"
 
 // ---- Move records ---------------------------------------------------------------
@@ -15,7 +16,7 @@ struct MOVETYPE {
     std::int16_t PROMOTEDPIECE;  // 5 queen, 4 knight, 3 bishop, 2 rook; 0 none
     std::int16_t CASTLINGNR;     // 0 none, 1 king's side, 2 queen's side
     std::int16_t EPFIELD;        // double step: square skipped; en passant: square of the pawn taken
-    std::int16_t VALUE;          // ordering score, higher first; -32000 once handed out
+    std::int16_t VALUE;          // ordering score, higher first; HANDEDOUT once the search took it
 };
 
 // Last slot of the move stack. Nineteen lists of 400 moves would still fit,
@@ -28,14 +29,9 @@ extern CHECKEDTABLE<MOVETYPE, 0, STACKLAST> MOVESTACK;
 extern std::int16_t INDEX;  // next free slot
 extern PLYTABLE STACKLIMIT;
 
-// How the search hands out the list of a ply, best score first (NEXTBESTMOVE):
-// PICKED(d) moves of ply d's list are out. After the first, the rest are put
-// in order once: PICKORDER(STACKLIMIT(d) + k) is the slot of the k-th move to
-// hand out, for k from 1 below PICKABLE(d). Every generation at ply d sets
-// PICKED(d) to 0; nothing else writes the list's scores but the hand-out.
-extern PLYTABLE PICKED;
-extern PLYTABLE PICKABLE;
-extern CHECKEDTABLE<std::int16_t, 0, STACKLAST> PICKORDER;
+// The score of a move that the search has handed out already: no move can
+// score this low on its own.
+constexpr std::int16_t HANDEDOUT = -NOBOUND;
 
 // ---- Ordering memory --------------------------------------------------------------
 

@@ -1,6 +1,11 @@
 #include "board/pieces.h"
 
-#include "evaluation/preparation.h"
+CHECKEDTABLE<SQUARESET, -KING, KING> PIECEBITS;
+CHECKEDTABLE<SQUARESET, 0, 2> SIDEBITS;
+
+CHECKEDTABLE<BOTHCOLOURTYPES, 0, 119> PAWNCONTROLLED;
+CHECKEDTABLE<BOTHCOLOURTYPES, 0, 9> PAWNS;
+CHECKEDTABLE<BOTHCOLOURTYPES, 0, 9> ROOKS;
 
 namespace {
 
@@ -9,8 +14,29 @@ SQUARESET& SIDESET(std::int16_t APIECE) { return SIDEBITS(APIECE > 0 ? 2 : 0); }
 
 }  // namespace
 
-CHECKEDTABLE<SQUARESET, -KING, KING> PIECEBITS;
-CHECKEDTABLE<SQUARESET, 0, 2> SIDEBITS;
+void COUNTPIECE(std::int16_t AFIELD, std::int16_t APIECE, int ACHANGE) {
+    const int LFILE = FILEOFBIT(SQUAREBIT(AFIELD));
+    switch (APIECE) {
+        case PAWN:
+            PAWNCONTROLLED(AFIELD + 9).WHITE = WRAP16(PAWNCONTROLLED(AFIELD + 9).WHITE + ACHANGE);
+            PAWNCONTROLLED(AFIELD + 11).WHITE = WRAP16(PAWNCONTROLLED(AFIELD + 11).WHITE + ACHANGE);
+            PAWNS(LFILE).WHITE = WRAP16(PAWNS(LFILE).WHITE + ACHANGE);
+            break;
+        case -PAWN:
+            PAWNCONTROLLED(AFIELD - 9).BLACK = WRAP16(PAWNCONTROLLED(AFIELD - 9).BLACK + ACHANGE);
+            PAWNCONTROLLED(AFIELD - 11).BLACK = WRAP16(PAWNCONTROLLED(AFIELD - 11).BLACK + ACHANGE);
+            PAWNS(LFILE).BLACK = WRAP16(PAWNS(LFILE).BLACK + ACHANGE);
+            break;
+        case ROOK:
+            ROOKS(LFILE).WHITE = WRAP16(ROOKS(LFILE).WHITE + ACHANGE);
+            break;
+        case -ROOK:
+            ROOKS(LFILE).BLACK = WRAP16(ROOKS(LFILE).BLACK + ACHANGE);
+            break;
+        default:
+            break;
+    }
+}
 
 void MOVEPIECE(std::int16_t AFROM, std::int16_t ATO) {
     const std::int16_t PIECE = BOARD(AFROM);
@@ -41,11 +67,14 @@ void PLACEPIECE(std::int16_t AFIELD, std::int16_t APIECE) {
 void INITPIECES() {
     PIECEBITS = {};
     SIDEBITS = {};
-    for (std::int16_t S = 21; S <= 98; S++) {
+    PAWNCONTROLLED = {};
+    PAWNS = {};
+    ROOKS = {};
+    for (std::int16_t S = A1; S <= H8; S++) {
         const std::int16_t PIECE = BOARD(S);
         if (PIECE == EMPTY || PIECE == BORDER) continue;
         PIECEBITS(PIECE) |= SETOF(S);
         SIDESET(PIECE) |= SETOF(S);
+        COUNTPIECE(S, PIECE, 1);
     }
-    INITASSESSMENT();
 }

@@ -2,12 +2,12 @@
 
 #include "board/movestack.h"
 #include "board/pieces.h"
+#include "board/squares.h"
 
 CHECKEDTABLE<std::int16_t, 0, 119> BOARD;
 std::int16_t WKING;
 std::int16_t BKING;
 std::int16_t SIDETOMOVE;
-std::int16_t COMPUTERSIDE;
 std::int16_t DEPTH;
 
 PLYTABLE EPFIELD;
@@ -18,10 +18,6 @@ PLYTABLE MOBILITY;
 
 CHECKEDTABLE<std::int16_t, 0, 98> MOVECONTROL;
 CHECKEDTABLE<std::int16_t, 0, 2> CASTLING;
-
-std::int16_t INCHECK;
-std::int16_t MINDEPTH;
-std::int16_t MAXEXTENSION;
 
 // clang-format off
 
@@ -88,18 +84,15 @@ const CHECKEDTABLE<std::int16_t, 0, 98> CENTERTABLE = {{
 void INITIALIZE() {
     for (int I = 0; I <= 119; I++) BOARD(I) = INITIALPOSITION(I);
     INITPIECES();
-    WKING = 25;
-    BKING = 95;
+    WKING = E1;
+    BKING = E8;
     for (int I = 0; I <= 2; I++) CASTLING(I) = 0;
-    for (int I = 21; I <= 98; I++) MOVECONTROL(I) = 0;
+    for (int I = A1; I <= H8; I++) MOVECONTROL(I) = 0;
     EPFIELD(0) = 0;
     MATERIALTOTAL(0) = 6500;
     MATERIALBALANCE(0) = 0;
     // The root list always starts at the first slot of the move stack.
     STACKLIMIT(0) = 0;
-    PICKED = {};
-    MINDEPTH = 4;
     DEPTH = 0;
     SIDETOMOVE = 1;
-    COMPUTERSIDE = 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "board/squares.h"
 #include "board/table.h"
 
 // ---- Codes ------------------------------------------------------------------
@@ -34,8 +35,6 @@ extern std::int16_t WKING;
 extern std::int16_t BKING;
 // Side to move in the position on BOARD.
 extern std::int16_t SIDETOMOVE;
-// Side the engine plays: 1, -1, or 0 for neither.
-extern std::int16_t COMPUTERSIDE;
 // Ply of the position on BOARD; 0 is the root of the current line.
 extern std::int16_t DEPTH;
 
@@ -51,13 +50,6 @@ extern PLYTABLE MOBILITY;         // centre-weighted quiet rook and bishop moves
 extern CHECKEDTABLE<std::int16_t, 0, 98> MOVECONTROL;
 // Index side + 1: 1 while that side's castling move is on the board.
 extern CHECKEDTABLE<std::int16_t, 0, 2> CASTLING;
-
-// 1 when the side last assessed is in check.
-extern std::int16_t INCHECK;
-// Nominal search depth: the number of iterations of the deepening.
-extern std::int16_t MINDEPTH;
-// Ceiling on the ply up to which the current iteration may extend a line.
-extern std::int16_t MAXEXTENSION;
 
 // ---- Constant tables ----------------------------------------------------------
 
@@ -76,7 +68,7 @@ extern const CHECKEDTABLE<std::int16_t, 0, 98> CENTERTABLE;
 
 // ---- Reset --------------------------------------------------------------------
 
-// Start position, white to move, the engine playing neither side, depth 4.
-// Resets only what a new game needs; the ordering memory and the scratch
-// per-ply entries keep what the previous game left.
+// Start position, white to move. Resets only the game: the move stack, the
+// search's ordering memory and the scratch per-ply entries keep what the
+// previous game left. Which side the engine plays is the front end's.
 void INITIALIZE();

@@ -3,8 +3,27 @@
 
 #include <cstdint>
 
+#include "board/pieces.h"
+
+// 1 when the side last assessed is in check, else 0; an assessment that finds
+// the enemy king capturable leaves it as it was.
+extern std::int16_t INCHECK;
+
 // The value of the position for SIDE, which must be the side to move:
-// 32000 - DEPTH when SIDE can capture the enemy king (INCHECK then keeps its
-// value); otherwise material plus position, and INCHECK tells whether SIDE
-// is in check. AALPHA and ABETA only allow the early exit on material.
+// KINGCAPTURED(DEPTH) when SIDE can capture the enemy king (INCHECK then
+// keeps its value); otherwise material plus position, and INCHECK tells
+// whether SIDE is in check. AALPHA and ABETA only allow the early exit on
+// material.
 std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t SIDE);
+
+// ---- Terms shared with the tests' plain assessment ------------------------------------
+
+// A / 16 rounded to the nearest integer, an exact half to the even
+// neighbour, in integers so that every build rounds alike.
+int ROUNDSIXTEENTHS(int A);
+
+// The safety of the king of side ASIDE on AFIELD while much material is
+// left, for its own side: a king that lost its castling without castling, a
+// central king, the pawn shield, and enemy rooks on open files near it.
+// AFILEPAWNS and AFILEROOKS are the per-file counts, files 0..9.
+int KINGSAFETY(int ASIDE, int AFIELD, const BOTHCOLOURTYPES* AFILEPAWNS, const BOTHCOLOURTYPES* AFILEROOKS);

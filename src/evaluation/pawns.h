@@ -5,6 +5,11 @@
 
 #include "board/table.h"
 
+// Below this much non-pawn material (MATERIALTOTAL) the game counts as an
+// ending: kings walk to the centre and passed pawns are worth far more.
+// Above it pawns are judged by their squares and kings by their shelter.
+constexpr int ENDINGMATERIAL = 2700;
+
 // Square tables for white and black pawns, indexed by square (0..88).
 extern const CHECKEDTABLE<std::int16_t, 0, 88> WPFIELDVALUE;
 extern const CHECKEDTABLE<std::int16_t, 0, 88> BPFIELDVALUE;
@@ -20,3 +25,6 @@ std::int16_t BPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_
 // position assessment adds them up. What follows from the pawns alone
 // comes from a table of the pawn formations seen before.
 int ASSESSPAWNS(int AWDEVELOPED, int ABDEVELOPED);
+
+// Empties the pawn table, for tests that count on what it holds.
+void CLEARPAWNTABLE();

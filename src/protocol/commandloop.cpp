@@ -8,15 +8,17 @@
 #include <thread>
 
 #include "board/makemove.h"
+#include "board/scores.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"
 #include "pelvorn.h"
+#include "protocol/announce.h"
 #include "protocol/display.h"
 #include "protocol/moveinput.h"
 #include "protocol/reader.h"
-#include "search/decision.h"
 #include "version.h"
 
+std::int16_t COMPUTERSIDE = 0;
 int PAUSEMILLISECONDS = 10;
 
 namespace {
@@ -53,7 +55,7 @@ void COMMANDLOOP() {
             // understood; nothing to do
         } else if (SHORTCOMMAND == "display-assessment") {
             INITGAMETREE();
-            const std::int16_t VALUE = ASSESSPOSITION(-32000, 32000, SIDETOMOVE);
+            const std::int16_t VALUE = ASSESSPOSITION(-NOBOUND, NOBOUND, SIDETOMOVE);
             WRITEOUTPUT("# Assessment = " + std::to_string(VALUE));
         } else if (SHORTCOMMAND == "display-board") {
             WRITEOUTPUT(DISPLAYBOARD());
@@ -63,6 +65,7 @@ void COMMANDLOOP() {
             COMPUTERSIDE = SIDETOMOVE;
         } else if (SHORTCOMMAND == "new") {
             INITIALIZE();
+            COMPUTERSIDE = 0;
         } else if (SHORTCOMMAND == "protover") {
             SEND(FEATURELINE);
             SEND("feature done=1");

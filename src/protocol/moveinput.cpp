@@ -1,5 +1,6 @@
 #include "protocol/moveinput.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/makemove.h"
@@ -48,4 +49,19 @@ std::int16_t INPUTMOVE(std::string_view AMOVE) {
         return 0;
     }
     return 1;
+}
+
+bool PLAYMOVES(std::string_view AMOVES) {
+    std::size_t POSITION = 0;
+    while (POSITION < AMOVES.size()) {
+        if (AMOVES[POSITION] == ' ') {
+            POSITION++;
+            continue;
+        }
+        const std::size_t END = std::min(AMOVES.find(' ', POSITION), AMOVES.size());
+        if (INPUTMOVE(AMOVES.substr(POSITION, END - POSITION)) != 1) return false;
+        INITGAMETREE();
+        POSITION = END;
+    }
+    return true;
 }

@@ -8,3 +8,8 @@
 // Returns 1 when it was played, 0 when nothing was played: no such
 // pseudo-legal move, or one that leaves the mover's king attacked.
 std::int16_t INPUTMOVE(std::string_view AMOVE);
+
+// Plays space-separated coordinate moves from the current position with
+// INPUTMOVE, re-rooting after each; returns false at the first refused one,
+// with the moves before it played.
+bool PLAYMOVES(std::string_view AMOVES);

@@ -4,56 +4,27 @@
 #include "board/movegen.h"
 #include "board/movestack.h"
 #include "board/state.h"
+#include "board/scores.h"
 #include "evaluation/assessment.h"
+#include "search/movepick.h"
 #ifdef PELVORN_VERIFY
-#include "support/verify.h"
+#include "board/verify.h"
 #endif
 
 std::uint64_t NODES = 0;
+std::int16_t MAXEXTENSION;
 
-// The moves come out in descending order of score, the lower slot first
-// among equals, as repeated scans would hand them out. The first is found by
-// a scan; most nodes need no other, since the first move so often cuts off.
-// The second call puts the rest in that order once, and the calls after it
-// just read it. Each move handed out is marked with -32000, as a scan needs.
-std::int16_t NEXTBESTMOVE() {
-    const int FIRST = STACKLIMIT(DEPTH), LAST = STACKLIMIT(DEPTH + 1) - 1;
-    MOVETYPE* const LIST = MOVESTACK.RUN(FIRST, LAST);
-    std::int16_t& OUT = PICKED(DEPTH);
-    int BEST = -1;
-    if (OUT == 0) {
-        int BESTSCORE = -32000;
-        for (int I = 0; I <= LAST - FIRST; I++) {
-            if (LIST[I].VALUE > BESTSCORE) {
-                BESTSCORE = LIST[I].VALUE;
-                BEST = I;
-            }
-        }
-        if (BEST < 0) return -1;
-    } else {
-        std::int16_t* const ORDER = PICKORDER.RUN(FIRST, LAST);
-        if (OUT == 1) {
-            // Insertion in slot order, behind every score that is not lower.
-            int COUNT = 1;
-            for (int I = 0; I <= LAST - FIRST; I++) {
-                const int SCORE = LIST[I].VALUE;
-                if (SCORE <= -32000) continue;
-                int J = COUNT++;
-                while (J > 1 && LIST[ORDER[J - 1]].VALUE < SCORE) {
-                    ORDER[J] = ORDER[J - 1];
-                    J--;
-                }
-                ORDER[J] = WRAP16(I);
-            }
-            PICKABLE(DEPTH) = WRAP16(COUNT);
-        }
-        if (OUT >= PICKABLE(DEPTH)) return -1;
-        BEST = ORDER[OUT];
-    }
-    OUT = WRAP16(OUT + 1);
-    LIST[BEST].VALUE = -32000;
-    return WRAP16(FIRST + BEST);
-}
+namespace {
+
+// The capture search goes on while DISTANCE is this or more: six plies below
+// the nominal depth at the most.
+constexpr int DEEPESTCAPTURES = -5;
+
+// How far outside the window a recapture may leave the static value and
+// still be extended.
+constexpr int RECAPTUREMARGIN = 150;
+
+}  // namespace
 
 void COPYMAINVARIANT(std::int16_t CURRMOVE) {
     MVAR(DEPTH)(DEPTH) = {MOVESTACK(CURRMOVE).FROMFIELD, MOVESTACK(CURRMOVE).TOFIELD};
@@ -83,26 +54,27 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
     // are compared in int, so nothing wraps.
     const bool CHECKEXTENSION = CHECK == 1 && DEPTH + DISTANCE <= MAXEXTENSION;
     const bool RECAPTUREEXTENSION = DEPTH >= 2 && DEPTH + DISTANCE < MAXEXTENSION &&
-                                    TOFIELD(DEPTH) == TOFIELD(DEPTH - 1) && AALPHA - 150 <= VALUE &&
-                                    VALUE <= ABETA + 150;
+                                    TOFIELD(DEPTH) == TOFIELD(DEPTH - 1) && AALPHA - RECAPTUREMARGIN <= VALUE &&
+                                    VALUE <= ABETA + RECAPTUREMARGIN;
     if (CHECKEXTENSION || RECAPTUREEXTENSION) DISTANCE = WRAP16(DISTANCE + 1);
 
     // Step 4. Leaves: the capture search's floor, an illegal previous move,
     // the end of the per-ply tables.
-    if (DISTANCE < -5 || VALUE == 32000 - DEPTH || DEPTH > 18) return VALUE;
+    if (DISTANCE < DEEPESTCAPTURES || VALUE == KINGCAPTURED(DEPTH) || DEPTH >= MAXPLY) return VALUE;
 
     // Step 5. Stand pat in the capture search, and one ply before it when not in check.
     if (VALUE >= ABETA && DISTANCE + CHECK <= 1) return VALUE;
 
     // Step 6. Moves: all of them in full width, captures and promotions below.
     GENERATEMOVES(DISTANCE);
+    STARTHANDOUT();
     const bool FULLWIDTH = DISTANCE > 0;
     // A side without a single move is checkmated or stalemated, not worse
     // off than mated.
-    if (FULLWIDTH && STACKLIMIT(DEPTH + 1) == STACKLIMIT(DEPTH)) return CHECK == 1 ? WRAP16(DEPTH - 31999) : 0;
+    if (FULLWIDTH && STACKLIMIT(DEPTH + 1) == STACKLIMIT(DEPTH)) return CHECK == 1 ? MATED(DEPTH) : 0;
 
     // Step 7. In the capture search the side to move may stand on the static value.
-    std::int16_t BESTVALUE = FULLWIDTH ? -32000 : VALUE;
+    std::int16_t BESTVALUE = FULLWIDTH ? -NOBOUND : VALUE;
 
     // Step 8. Best first; equal values never replace.
     std::int16_t I = NEXTBESTMOVE();
@@ -131,6 +103,6 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
     }
 
     // Step 10. Every move let the king be captured: mate when in check, else stalemate.
-    if (BESTVALUE == DEPTH - 31999 && CHECK == 0) return 0;
+    if (BESTVALUE == MATED(DEPTH) && CHECK == 0) return 0;
     return BESTVALUE;
 }

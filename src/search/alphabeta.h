@@ -6,14 +6,14 @@
 // Calls of ALPHABETA since the program started; the bench's signature.
 extern std::uint64_t NODES;
 
+// Ceiling on the ply up to which the current iteration may extend a line;
+// the move decision sets it before each iteration.
+extern std::int16_t MAXEXTENSION;
+
 // The value of the position on the board for the side to move, searched
 // DISTANCE plies deep (0 or less: captures only) with the window
 // AALPHA..ABETA. Leaves the board, DEPTH and SIDETOMOVE as it found them.
 std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE);
-
-// The unsearched move of the current ply with the highest ordering score
-// (the lowest slot among equals), marked as searched; -1 when none is left.
-std::int16_t NEXTBESTMOVE();
 
 // Makes the move in slot CURRMOVE the head of row DEPTH of MVAR, followed by
 // the line in row DEPTH + 1, end marker included.

@@ -1,16 +1,12 @@
 #include "search/decision.h"
 
-#include <cctype>
-#include <cstdint>
-#include <string>
+#include <chrono>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
-#include "board/movestack.h"
+#include "board/scores.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"
-#include "pelvorn.h"
-#include "protocol/notation.h"
 #include "search/alphabeta.h"
 
 namespace {
@@ -30,17 +26,30 @@ void MOVETOFRONT(std::int16_t ASLOT) {
     MOVESTACK(0) = SAVED;
 }
 
+// The main line as the root recorded it, up to its end marker.
+void COPYLINE(FROMTOTYPE (&ALINE)[MAXPLY + 1]) {
+    for (int I = 0; I <= MAXPLY; I++) {
+        ALINE[I] = MVAR(0)(I);
+        if (ALINE[I].FROMFIELD == 0) return;
+    }
+}
+
 }  // namespace
 
-void COMPUTERMOVE() {
+DECISIONTYPE DECIDEMOVE() {
+    DECISIONTYPE DECISION{};
+    const auto START = std::chrono::steady_clock::now();
+    const std::uint64_t NODESBEFORE = NODES;
+
     // Step 1. The position on the board becomes the root.
     INITGAMETREE();
 
     // Step 2. If the engine could take the enemy king, the game is already over.
-    std::int16_t VALUE = ASSESSPOSITION(-32000, 32000, SIDETOMOVE);
-    if (VALUE == 32000) {
-        SEND("# Checkmate!");
-        return;
+    std::int16_t VALUE = ASSESSPOSITION(-NOBOUND, NOBOUND, SIDETOMOVE);
+    if (VALUE == KINGCAPTURED(0)) {
+        DECISION.KIND = KINGCAPTURABLE;
+        DECISION.VALUE = VALUE;
+        return DECISION;
     }
     const std::int16_t CHECK = INCHECK;
 
@@ -50,8 +59,8 @@ void COMPUTERMOVE() {
     // Step 4. Iterative deepening: a full window first, then an aspiration
     // window around the last value; the first move sets the bar, the later
     // ones try to beat it with a null window.
-    std::int16_t LALPHA = -32000;
-    std::int16_t LBETA = 32000;
+    std::int16_t LALPHA = -NOBOUND;
+    std::int16_t LBETA = NOBOUND;
     for (std::int16_t DISTANCE = 1; DISTANCE <= MINDEPTH; DISTANCE++) {
         if (DISTANCE > 1) {
             LBETA = WRAP16(LALPHA + 100);
@@ -62,12 +71,12 @@ void COMPUTERMOVE() {
             VALUE = SEARCHROOTMOVE(I, LALPHA, LBETA, DISTANCE);
             if (I == 0) {
                 if (VALUE < LALPHA) {
-                    LALPHA = -32000;
+                    LALPHA = -NOBOUND;
                     LBETA = VALUE;
                     VALUE = SEARCHROOTMOVE(I, LALPHA, LBETA, DISTANCE);
                 } else if (VALUE >= LBETA) {
                     LALPHA = VALUE;
-                    LBETA = 32000;
+                    LBETA = NOBOUND;
                     VALUE = SEARCHROOTMOVE(I, LALPHA, LBETA, DISTANCE);
                 }
                 LALPHA = VALUE;
@@ -76,7 +85,7 @@ void COMPUTERMOVE() {
             } else if (VALUE > LALPHA) {
                 const std::int16_t BESTVALUE = LALPHA;
                 LALPHA = VALUE;
-                LBETA = 32000;
+                LBETA = NOBOUND;
                 VALUE = SEARCHROOTMOVE(I, LALPHA, LBETA, DISTANCE);
                 if (VALUE > BESTVALUE) {
                     LALPHA = VALUE;
@@ -86,23 +95,33 @@ void COMPUTERMOVE() {
                 }
             }
         }
+        ITERATIONTYPE& REPORT = DECISION.REPORT[DECISION.ITERATIONS++];
+        REPORT.DISTANCE = DISTANCE;
+        REPORT.VALUE = LALPHA;
+        REPORT.NODES = NODES - NODESBEFORE;
+        REPORT.MICROSECONDS = static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - START).count());
+        COPYLINE(REPORT.LINE);
+    }
+    DECISION.VALUE = LALPHA;
+    DECISION.NODES = NODES - NODESBEFORE;
+
+    // Step 5. Every root move lets the engine's king be captured at ply 1
+    // (or there is none): no legal move.
+    if (LALPHA <= -KINGCAPTURED(1)) {
+        DECISION.KIND = CHECK == 1 ? NOMOVECHECKED : NOMOVE;
+        return DECISION;
     }
 
-    // Step 5. Every root move lets the engine's king be captured: no legal move.
-    if (LALPHA < -31998) {
-        SEND(CHECK == 1 ? "# Congratulations: Pelvorn is checkmated!" : "# Stalemate!");
-        return;
-    }
-
-    // Step 6. Play the best move and send it, with a mate in sight.
+    // Step 6. Play the best move for the game.
     PERFORMMOVE(0);
-    const MOVETYPE& MOVE = MOVESTACK(0);
-    std::string LMOVE = FIELDNOTATION(MOVE.FROMFIELD) + FIELDNOTATION(MOVE.TOFIELD);
-    if (MOVE.PROMOTEDPIECE != 0)
-        LMOVE += static_cast<char>(std::tolower(static_cast<unsigned char>(FIGSYMBOL(MOVE.PROMOTEDPIECE))));
-    SEND("move " + LMOVE);
-    if (LALPHA >= 31990)
-        SEND("# I checkmate in " + std::to_string((31998 - LALPHA) / 2) + " moves.");
-    else if (LALPHA <= -31990)
-        SEND("# I'm checkmated in " + std::to_string((LALPHA + 31999) / 2) + " moves.");
+    DECISION.KIND = MOVEPLAYED;
+    DECISION.MOVE = MOVESTACK(0);
+    return DECISION;
+}
+
+void CLEARSEARCHMEMORY() {
+    MVAR = {};
+    KILLERTAB = {};
+    MOBILITY = {};
 }

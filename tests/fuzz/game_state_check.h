@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/state.h"
+#include "protocol/commandloop.h"
 #include "reference_game.h"
 #include "support/oracle.h"
 

@@ -19,6 +19,7 @@
 
 #include "board/movestack.h"
 #include "board/state.h"
+#include "evaluation/assessment.h"
 #include "evaluation/preparation.h"
 #include "pelvorn.h"
 #include "protocol/commandloop.h"
@@ -271,7 +272,7 @@ inline void RESETENGINE() {
     MOBILITY = {};
     MOVECONTROL = {};
     CASTLING = {};
-    INCHECK = MINDEPTH = MAXEXTENSION = 0;
+    INCHECK = MAXEXTENSION = 0;
     MOVESTACK = {};
     INDEX = 0;
     STACKLIMIT = {};

@@ -9,6 +9,7 @@
 #include "evaluation/assessment.h"
 #include "evaluation/preparation.h"
 #include "search/alphabeta.h"
+#include "search/movepick.h"
 #include "support/plain.h"
 
 namespace {
@@ -60,6 +61,7 @@ std::string PICKPROBLEMS() {
 
 std::string GENERATIONPROBLEMS(std::int16_t ALLMOVES) {
     GENERATEMOVES(ALLMOVES);
+    STARTHANDOUT();
     std::string PICKS = PICKPROBLEMS();
     if (!PICKS.empty()) return PICKS;
     const GENERATIONTYPE FAST = TAKELIST();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "evaluation/preparation.h"
+#include "board/pieces.h"
 
 // The per-file and pawn-control counts, recounted from BOARD.
 struct PLAINCOUNTSTYPE {

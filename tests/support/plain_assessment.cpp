@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "board/scores.h"
 #include "board/state.h"
+#include "evaluation/assessment.h"
 #include "evaluation/pawns.h"
 #include "support/plain.h"
 
@@ -98,52 +100,15 @@ namespace {
 int ROWOF(int ASQUARE) { return ASQUARE / 10; }
 int FILEOF(int ASQUARE) { return ASQUARE % 10; }
 
-// A / 16 rounded to the nearest integer, an exact half to the even
-// neighbour, in integers so that every build rounds alike.
-int ROUNDSIXTEENTHS(int A) {
-    int QUOTIENT = A / 16;
-    int REMAINDER = A % 16;
-    if (REMAINDER < 0) {
-        QUOTIENT--;
-        REMAINDER += 16;
-    }
-    if (REMAINDER > 8 || (REMAINDER == 8 && QUOTIENT % 2 != 0)) QUOTIENT++;
-    return QUOTIENT;
-}
-
-// King safety while much material is left: a king that lost its castling
-// without castling, a central king, the pawn shield, and enemy rooks on
-// open files near it. White's view; ASIDE -1 mirrors it.
-int KINGSAFETY(const PLAINCOUNTSTYPE& ACOUNTS, int ASIDE, int AFIELD) {
-    const int HOME = ASIDE == 1 ? 0 : 70;
-    const int CASTLED = CASTLING(ASIDE + 1);
-    int VALUE = 0;
-    if (CASTLED == 0 &&
-        (MOVECONTROL(25 + HOME) > 0 || (MOVECONTROL(28 + HOME) > 0 && MOVECONTROL(21 + HOME) > 0)))
-        VALUE -= 35;
-    VALUE -= 4 * CENTERTABLE(AFIELD);
-    const int LFILE = FILEOF(AFIELD);
-    for (int K = -1; K <= 1; K++) {
-        if (BOARD(AFIELD + K + 10 * ASIDE) == PAWN * ASIDE) VALUE += 15;
-        if (BOARD(AFIELD + K + 20 * ASIDE) == PAWN * ASIDE) VALUE += 6;
-        const BOTHCOLOURTYPES& PAWNCOUNT = ACOUNTS.PAWNS[LFILE + K];
-        const BOTHCOLOURTYPES& ROOKCOUNT = ACOUNTS.ROOKS[LFILE + K];
-        const int ENEMYPAWNS = ASIDE == 1 ? PAWNCOUNT.BLACK : PAWNCOUNT.WHITE;
-        const int ENEMYROOKS = ASIDE == 1 ? ROOKCOUNT.BLACK : ROOKCOUNT.WHITE;
-        if (ENEMYPAWNS == 0 && ENEMYROOKS > 0) VALUE -= 12;
-    }
-    return VALUE;
-}
-
 }  // namespace
 
 std::int16_t PLAINASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t SIDE) {
     // 1. King capture and check.
     if (SIDE == 1) {
-        if (PLAINATTACKINGFIELD(BKING, 1) == 1) return WRAP16(32000 - DEPTH);
+        if (PLAINATTACKINGFIELD(BKING, 1) == 1) return KINGCAPTURED(DEPTH);
         INCHECK = PLAINATTACKINGFIELD(WKING, -1);
     } else {
-        if (PLAINATTACKINGFIELD(WKING, -1) == 1) return WRAP16(32000 - DEPTH);
+        if (PLAINATTACKINGFIELD(WKING, -1) == 1) return KINGCAPTURED(DEPTH);
         INCHECK = PLAINATTACKINGFIELD(BKING, 1);
     }
 
@@ -238,11 +203,11 @@ std::int16_t PLAINASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::i
                             CHANGE += SIDETOMOVE == 1 ? -K : K;
                         }
                     } else {
-                        CHANGE = KINGSAFETY(COUNTS, 1, FELD);
+                        CHANGE = KINGSAFETY(1, FELD, COUNTS.PAWNS, COUNTS.ROOKS);
                     }
                     break;
                 case -KING:
-                    CHANGE = MATNUM < 2700 ? -CENTERTABLE(FELD) : -KINGSAFETY(COUNTS, -1, FELD);
+                    CHANGE = MATNUM < 2700 ? -CENTERTABLE(FELD) : -KINGSAFETY(-1, FELD, COUNTS.PAWNS, COUNTS.ROOKS);
                     break;
                 default:
                     break;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/oracle.h"
-#include "support/verify.h"
+#include "board/verify.h"
 
 void VERIFYNODE(std::int16_t AALPHA, std::int16_t ABETA) {
     const std::string PROBLEMS = COMPAREFASTFORMS(AALPHA, ABETA);

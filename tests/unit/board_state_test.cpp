@@ -5,6 +5,8 @@
 #include "board/movegen.h"
 #include "board/movestack.h"
 #include "board/state.h"
+#include "evaluation/assessment.h"
+#include "search/alphabeta.h"
 #include "support/board_check.h"
 #include "support/position.h"
 
@@ -22,8 +24,6 @@ void EXPECTSTARTSTATE() {
     EXPECT_EQ(WKING, 25);
     EXPECT_EQ(BKING, 95);
     EXPECT_EQ(SIDETOMOVE, 1);
-    EXPECT_EQ(COMPUTERSIDE, 0);
-    EXPECT_EQ(MINDEPTH, 4);
     EXPECT_EQ(DEPTH, 0);
     for (int i = 0; i <= 2; i++) EXPECT_EQ(CASTLING(i), 0) << i;
     for (int s = 0; s <= 98; s++) ASSERT_EQ(MOVECONTROL(s), 0) << "square " << s;
@@ -56,8 +56,6 @@ TEST_F(BoardState, InitializeMidGameResetsTheGameOnly) {
     PERFORMMOVE(static_cast<std::int16_t>(STACKLIMIT(0)));
     ASSERT_EQ(DEPTH, 1);
 
-    COMPUTERSIDE = -1;
-    MINDEPTH = 7;
     CASTLING(0) = 1;
     MVAR(0)(0) = {35, 55};
     MVAR(3)(5) = {22, 43};

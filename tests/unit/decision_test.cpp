@@ -10,6 +10,7 @@
 #include "board/movestack.h"
 #include "board/state.h"
 #include "pelvorn.h"
+#include "protocol/announce.h"
 #include "search/alphabeta.h"
 #include "search/decision.h"
 #include "support/position.h"

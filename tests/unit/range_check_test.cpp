@@ -10,6 +10,7 @@
 #include "board/state.h"
 #include "evaluation/preparation.h"
 #include "search/alphabeta.h"
+#include "search/movepick.h"
 #include "support/board_check.h"
 
 namespace {

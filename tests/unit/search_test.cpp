@@ -16,6 +16,7 @@
 #include "board/state.h"
 #include "evaluation/assessment.h"
 #include "search/alphabeta.h"
+#include "search/movepick.h"
 #include "support/position.h"
 
 namespace {
@@ -50,6 +51,7 @@ TEST(NextBestMove, HighestScoreFirstLowestSlotAmongEquals) {
     // Slots of the neighbouring plies are not this ply's moves.
     MOVESTACK(9).VALUE = 500;
     MOVESTACK(14).VALUE = 500;
+    STARTHANDOUT();
     EXPECT_EQ(NEXTBESTMOVE(), 11);
     EXPECT_EQ(NEXTBESTMOVE(), 12);
     EXPECT_EQ(NEXTBESTMOVE(), 10);

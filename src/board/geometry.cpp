@@ -5,7 +5,7 @@
 namespace {
 
 constexpr bool ISPLAYING(int ASQUARE) {
-    return ASQUARE >= 21 && ASQUARE <= 98 && ASQUARE % 10 >= 1 && ASQUARE % 10 <= 8;
+    return ASQUARE >= A1 && ASQUARE <= H8 && ASQUARE % RANKSTEP >= 1 && ASQUARE % RANKSTEP <= 8;
 }
 constexpr int BITOF(int ASQUARE) { return 8 * (ASQUARE / 10 - 2) + ASQUARE % 10 - 1; }
 constexpr int SQUAREOF(int ABIT) { return BITSQUARE(ABIT); }

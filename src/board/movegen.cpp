@@ -188,7 +188,7 @@ std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
     // the square is taken from its bit, so that the compiler knows it is a
     // playing square and every table read below is in range.
     const int BIT = SQUAREBIT(AFIELD);
-    if (static_cast<unsigned>(BIT) > 63) RANGEERROR(AFIELD, 21, 98, std::source_location::current());
+    if (static_cast<unsigned>(BIT) > 63) RANGEERROR(AFIELD, A1, H8, std::source_location::current());
     const int FIELD = BITSQUARE(BIT);
     const auto ATTACKEDBY = [FIELD, BIT](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
         if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE) return 1;

@@ -3,12 +3,14 @@
 // log of a running engine is never emptied. Also the diagnostic of a log
 // that cannot be opened.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,9 +155,8 @@ TEST(E2eSharedDirectory, AnEngineStartedBesideARunningOneLeavesItsLogAlone) {
     const EngineRun newer = runEngine(input({"xboard", "new", "e2e4", "d2d4", "quit"}), dir.path);
     ASSERT_FALSE(newer.timedOut);
     EXPECT_EQ(newer.status, 0);
-    EXPECT_EQ(readFile(dir.path + "/pelvorn-2.log"),
-              log({received("xboard"), received("new"), received("e2e4"), received("d2d4"), refused("d2d4"),
-                   received("quit")}));
+    EXPECT_EQ(readFile(dir.path + "/pelvorn-2.log"), log({received("xboard"), received("new"), received("e2e4"),
+                                                          received("d2d4"), refused("d2d4"), received("quit")}));
 
     old.write("quit\n");
     const EngineRun run = old.wait();
@@ -282,9 +283,11 @@ TEST(E2eSharedDirectory, EveryNameHeldEndsWithStatusTwo) {
 
 namespace {
 
-// The engine with no input in `dir`, as `user` (when not -1) in place of
-// this process's user, with standard output and error collected.
-EngineRun runAs(const std::string& dir, uid_t user, gid_t group) {
+// The engine with no input in `dir`, subject to the permissions of files
+// and directories even when this process is root, with standard output and
+// error collected. Root gives up the power to override them (for good: out
+// of its bounding set), else it runs the engine as `nobody`.
+EngineRun runWithoutOverride(const std::string& dir, uid_t nobody, gid_t nogroup) {
     int outPipe[2], errPipe[2];
     EngineRun run;
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) return run;
@@ -295,8 +298,8 @@ EngineRun runAs(const std::string& dir, uid_t user, gid_t group) {
         ::dup2(none, 0);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
-        if (user != static_cast<uid_t>(-1) &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0))
+        if (::geteuid() == 0 && ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0))
             ::_exit(126);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
@@ -353,46 +356,42 @@ TEST_P(UnopenableLogReason, IsNamedAfterFileNotFound) {
         ASSERT_TRUE(held->locked());
     }
     GetParam().prepare(dir.path);
-    // Root writes into any directory: the engine then runs as nobody.
-    uid_t user = static_cast<uid_t>(-1);
-    gid_t group = static_cast<gid_t>(-1);
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        user = nobody != nullptr ? nobody->pw_uid : 65534;
-        group = nobody != nullptr ? nobody->pw_gid : 65534;
-    }
-    const EngineRun run = runAs(dir.path, user, group);
+    const passwd* nobody = ::getpwnam("nobody");
+    const EngineRun run = runWithoutOverride(dir.path, nobody != nullptr ? nobody->pw_uid : 65534,
+                                             nobody != nullptr ? nobody->pw_gid : 65534);
     if (run.status == 126 || run.status == 127)
-        GTEST_SKIP() << "the engine cannot be started as user " << user << ": " << engineBinary();
+        GTEST_SKIP() << "the engine cannot be started without the power to override permissions: " << engineBinary();
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, GetParam().err);
 }
 
+// Where the permissions are not the point the directory is open to all,
+// for an engine run as nobody.
 INSTANTIATE_TEST_SUITE_P(
     E2eSharedDirectory, UnopenableLogReason,
-    testing::Values(
-        UnopenableReason{"ReadOnlyDirectory", [](const std::string& dir) { ::chmod(dir.c_str(), 0555); },
-                   "pelvorn: cannot open pelvorn.log: file not found (Permission denied)\n"},
-        UnopenableReason{"LogIsADirectory",
-                   [](const std::string& dir) {
-                       ::mkdir((dir + "/pelvorn.log").c_str(), 0700);
-                       ::chmod(dir.c_str(), 0777);
-                   },
-                   "pelvorn: cannot open pelvorn.log: file not found (Is a directory)\n"},
-        UnopenableReason{"LogInAMissingDirectory",
-                   [](const std::string& dir) {
-                       std::filesystem::create_symlink(dir + "/missing/pelvorn.log", dir + "/pelvorn.log");
-                       ::chmod(dir.c_str(), 0777);
-                   },
-                   "pelvorn: cannot open pelvorn.log: file not found (No such file or directory)\n"},
-        // A later name fails as the first one does.
-        UnopenableReason{"SecondNameIsADirectory",
-                   [](const std::string& dir) {
-                       ::mkdir((dir + "/pelvorn-2.log").c_str(), 0700);
-                       ::chmod(dir.c_str(), 0777);
-                       ::chmod((dir + "/pelvorn.log").c_str(), 0666);
-                   },
-                   "pelvorn: cannot open pelvorn-2.log: file not found (Is a directory)\n"}),
+    testing::Values(UnopenableReason{"ReadOnlyDirectory", [](const std::string& dir) { ::chmod(dir.c_str(), 0555); },
+                                     "pelvorn: cannot open pelvorn.log: file not found (Permission denied)\n"},
+                    UnopenableReason{"LogIsADirectory",
+                                     [](const std::string& dir) {
+                                         ::mkdir((dir + "/pelvorn.log").c_str(), 0700);
+                                         ::chmod(dir.c_str(), 0777);
+                                     },
+                                     "pelvorn: cannot open pelvorn.log: file not found (Is a directory)\n"},
+                    UnopenableReason{"LogInAMissingDirectory",
+                                     [](const std::string& dir) {
+                                         std::filesystem::create_symlink(dir + "/missing/pelvorn.log",
+                                                                         dir + "/pelvorn.log");
+                                         ::chmod(dir.c_str(), 0777);
+                                     },
+                                     "pelvorn: cannot open pelvorn.log: file not found (No such file or directory)\n"},
+                    // A later name fails as the first one does.
+                    UnopenableReason{"SecondNameIsADirectory",
+                                     [](const std::string& dir) {
+                                         ::mkdir((dir + "/pelvorn-2.log").c_str(), 0700);
+                                         ::chmod(dir.c_str(), 0777);
+                                         ::chmod((dir + "/pelvorn.log").c_str(), 0666);
+                                     },
+                                     "pelvorn: cannot open pelvorn-2.log: file not found (Is a directory)\n"}),
     [](const testing::TestParamInfo<UnopenableReason>& testInfo) { return std::string(testInfo.param.name); });

@@ -9,9 +9,8 @@
 //   directory would write one log.
 #include <emscripten.h>
 
-#include <sys/file.h>
-
 #include <cerrno>
+#include <sys/file.h>
 #include <time.h>
 #include <unistd.h>
 

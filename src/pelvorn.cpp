@@ -114,7 +114,8 @@ bool OPENLOG() {
     // when the process ends, and an engine that finds a name locked takes
     // the next. The lock comes before the file is emptied, so a log in use
     // is never touched. Where the file system has no locks (flock fails
-    // otherwise than with EWOULDBLOCK) the first name is taken, as it always was.
+    // otherwise than with EWOULDBLOCK) the name is taken all the same, which
+    // there is always the first.
     for (int LNUMBER = 1; LNUMBER <= LOGNAMES; LNUMBER++) {
         const std::string LNAME = LOGNAME(LNUMBER);
         const int LFILE = open(LNAME.c_str(), O_WRONLY | O_CREAT, 0666);

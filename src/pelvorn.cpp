@@ -1,10 +1,15 @@
 #include "pelvorn.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "board/state.h"
 #include "protocol/commandloop.h"
@@ -85,19 +90,58 @@ const char* BANNER() {
         return "** " PELVORN_NAME " Linux 32-bit " PELVORN_BUILD;
 }
 
+namespace {
+
+// The log's names, tried in this order: "pelvorn.log", then "pelvorn-2.log"
+// up to "pelvorn-100.log" for engines that find the names before in use.
+constexpr int LOGNAMES = 100;
+
+std::string LOGNAME(int ANUMBER) {
+    return ANUMBER == 1 ? "pelvorn.log" : "pelvorn-" + std::to_string(ANUMBER) + ".log";
+}
+
+// The diagnostic of a log that cannot be opened, with the system's reason.
+bool CANNOTOPEN(const std::string& ANAME, const char* AREASON) {
+    std::fprintf(stderr, "pelvorn: cannot open %s: file not found (%s)\n", ANAME.c_str(), AREASON);
+    return false;
+}
+
+}  // namespace
+
 bool OPENLOG() {
-    APPLOG = std::fopen("pelvorn.log", "w");
-    if (APPLOG == nullptr) return false;
-    WRITELOG(BANNER());
-    return true;
+    // Engines that a GUI starts side by side in one directory must not write
+    // into one file: each holds a lock on its log, which the system drops
+    // when the process ends, and an engine that finds a name locked takes
+    // the next. The lock comes before the file is emptied, so a log in use
+    // is never touched. Where the file system has no locks (flock fails
+    // otherwise than with EWOULDBLOCK) the name is taken all the same, which
+    // there is always the first.
+    for (int LNUMBER = 1; LNUMBER <= LOGNAMES; LNUMBER++) {
+        const std::string LNAME = LOGNAME(LNUMBER);
+        const int LFILE = open(LNAME.c_str(), O_WRONLY | O_CREAT, 0666);
+        if (LFILE < 0) return CANNOTOPEN(LNAME, std::strerror(errno));
+        if (flock(LFILE, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            close(LFILE);
+            continue;
+        }
+        // Emptied as fopen(..., "w") would have it; like O_TRUNC, this leaves
+        // a pipe or a device as it is.
+        [[maybe_unused]] const int LEMPTIED = ftruncate(LFILE, 0);
+        APPLOG = fdopen(LFILE, "w");
+        if (APPLOG == nullptr) {
+            const int LERROR = errno;
+            close(LFILE);
+            return CANNOTOPEN(LNAME, std::strerror(LERROR));
+        }
+        WRITELOG(BANNER());
+        return true;
+    }
+    return CANNOTOPEN(LOGNAME(1), ("in use, and so are pelvorn-2.log to " + LOGNAME(LOGNAMES)).c_str());
 }
 
 int PELVORN() {
     INSTALLSIGNALS();
-    if (!OPENLOG()) {
-        std::fputs("pelvorn: cannot open pelvorn.log: file not found\n", stderr);
-        return 2;
-    }
+    if (!OPENLOG()) return 2;
     INITIALIZE();
     COMMANDLOOP();
     std::fclose(APPLOG);

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-// The open log, "pelvorn.log" in the working directory.
+// The open log in the working directory: "pelvorn.log", or "pelvorn-N.log"
+// when the names before are held by engines running there (OPENLOG).
 extern std::FILE* APPLOG;
 
 // Writes one line and its line feed to the log and flushes it.
@@ -18,8 +19,9 @@ void WRITEOUTPUT(std::string_view ALINE);
 // the log. An ending signal that comes meanwhile takes effect after the log line.
 void SEND(std::string_view AMESSAGE);
 
-// Opens (empties or creates) the log and writes its banner; false when it
-// cannot be opened.
+// Opens (empties or creates) the first log name that no running engine
+// holds, keeps it locked while the program runs, and writes the banner.
+// False, after a diagnostic on standard error, when it cannot be opened.
 bool OPENLOG();
 
 // The banner line of this build; the word size is that of the build's pointers.

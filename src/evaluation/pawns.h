@@ -20,3 +20,6 @@ std::int16_t BPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_
 // position assessment adds them up. What follows from the pawns alone
 // comes from a table of the pawn formations seen before.
 int ASSESSPAWNS(int AWDEVELOPED, int ABDEVELOPED);
+
+// Empties the pawn table: the next assessments judge every formation afresh.
+void CLEARPAWNTABLE();

@@ -21,5 +21,5 @@ std::int16_t BPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_
 // comes from a table of the pawn formations seen before.
 int ASSESSPAWNS(int AWDEVELOPED, int ABDEVELOPED);
 
-// Empties the pawn table: the next assessments judge every formation afresh.
+// Empties the pawn table, for tests that count on what it holds.
 void CLEARPAWNTABLE();

@@ -65,9 +65,8 @@ int main(int argc, char** argv) {
             TIMES.push_back(AGAIN.SECONDS);
         }
         for (std::size_t ROUND = 0; ROUND < TIMES.size(); ROUND++) ROUNDTIMES[ROUND] += TIMES[ROUND];
-        std::fprintf(REPORT, "%-18s %-6s %10llu nodes, median of %d %s %9.4f s\n", POSITION.NAME,
-                     RESULT.MOVE.c_str(), static_cast<unsigned long long>(RESULT.NODES), ROUNDS, ROUNDWORD,
-                     MEDIAN(TIMES));
+        std::fprintf(REPORT, "%-18s %-6s %10llu nodes, median of %d %s %9.4f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
+                     static_cast<unsigned long long>(RESULT.NODES), ROUNDS, ROUNDWORD, MEDIAN(TIMES));
         TOTALNODES += RESULT.NODES;
     }
     const double ROUNDSECONDS = MEDIAN(ROUNDTIMES);

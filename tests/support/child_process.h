@@ -14,10 +14,10 @@
 #include <type_traits>
 
 struct CHILDRESULT {
-    int STATUS = -1;  // exit status, or -1 when the child did not exit
-    int SIGNAL = 0;   // the signal that ended it, 0 if none
-    std::string OUT;  // everything written to standard output
-    std::string ERR;  // everything written to standard error
+    int STATUS = -1;    // exit status, or -1 when the child did not exit
+    int SIGNAL = 0;     // the signal that ended it, 0 if none
+    std::string OUT;    // everything written to standard output
+    std::string ERR;    // everything written to standard error
     std::string FAULT;  // why the child could not be run or waited for, if so
 
     // "" when the child exited with status 0; otherwise how it ended, with

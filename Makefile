@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build64 build32 asan verify test play clean install package
+.PHONY: all build64 build32 asan verify clang check test format play clean install package
 
 all: build64 build32
 
@@ -23,6 +23,17 @@ build/asan/CMakeCache.txt:
 build/verify/CMakeCache.txt:
 	cmake -S . -B build/verify $(CMAKE_FLAGS) -DPELVORN_VERIFY=ON
 
+# The same engine and tests built by clang, a second compiler over every
+# change. clang 14 with libstdc++ 12 lacks <source_location>: the stand-in
+# in cmake/compat comes first on its include path.
+build/clang/CMakeCache.txt:
+	cmake -S . -B build/clang $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-I$(CURDIR)/cmake/compat"
+
+# make check and make test build with warnings as errors (PELVORN_WERROR),
+# which then stays on in that build directory.
+werror-%: build/%/CMakeCache.txt
+	grep -q '^PELVORN_WERROR:BOOL=ON$$' $< || cmake -S . -B build/$* -DPELVORN_WERROR=ON > /dev/null
+
 build64: build/64/CMakeCache.txt
 	cmake --build build/64 -j $(JOBS)
 
@@ -35,16 +46,33 @@ asan: build/asan/CMakeCache.txt
 verify: build/verify/CMakeCache.txt
 	cmake --build build/verify -j $(JOBS)
 
+clang: build/clang/CMakeCache.txt
+	cmake --build build/clang -j $(JOBS)
+
+# The quick loop, about half a minute: the 64-bit build, then its unit and
+# end-to-end tests. Installs nothing and needs no network; what it needs
+# (compilers, cmake, GoogleTest) comes with scripts/setup.sh build.
+check: werror-64
+	cmake --build build/64 -j $(JOBS)
+	cd build/64 && ctest --output-on-failure -j $(JOBS) -L 'unit|e2e'
+
 # Builds everything and runs every test, installing what the machine lacks.
 test:
 	scripts/setup.sh test
-	$(MAKE) all asan verify
+	$(MAKE) werror-64 werror-32 werror-asan werror-verify werror-clang
+	$(MAKE) all asan verify clang
 	$(MAKE) web
 	cd build/64 && ctest --output-on-failure -j $(JOBS)
 	cd build/32 && ctest --output-on-failure -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 	cd build/verify && ctest --output-on-failure -j $(JOBS) -LE gui
+	cd build/clang && ctest --output-on-failure -j $(JOBS) -L 'unit|e2e'
 	if [ -x tests/fuzz/run.sh ]; then tests/fuzz/run.sh 60; fi
+
+# Formats the C++ sources by .clang-format.
+format:
+	scripts/setup.sh format
+	find src tests tools web \( -name '*.cpp' -o -name '*.h' \) -type f -print0 | xargs -0 clang-format -i
 
 # Builds the engine and starts it: inside xboard when there is one and a
 # display, otherwise on this terminal.

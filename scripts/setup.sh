@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Installs what this machine lacks for building and testing pelvorn, from
 # Debian's packages. Does nothing when everything is present.
-#   scripts/setup.sh build   compilers and cmake, for the 64-bit engine
+#   scripts/setup.sh build   compilers, cmake and GoogleTest, for the 64-bit engine
+#                            and make check (a build configures its tests too)
+#   scripts/setup.sh format  clang-format, for make format
 #   scripts/setup.sh web     Emscripten and node, for the WebAssembly build and the site
 #   scripts/setup.sh test    everything the tests need (both builds, GUI, fuzzing, soak, web)
 #   scripts/setup.sh package what make package needs (both builds, dpkg-shlibdeps)
 set -euo pipefail
 
 profile=${1:-test}
-packages=(cmake g++ make)
+packages=(cmake g++ make googletest)
 if [ "$profile" = test ]; then
-    packages+=(g++-multilib googletest clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
+    packages+=(g++-multilib clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
     # The WebAssembly build and the browser test.
     packages+=(emscripten chromium)
     # pychess and gnome-chess, and the tools their tests drive them with.
     packages+=(pychess gnome-chess xdotool imagemagick dbus-daemon)
 elif [ "$profile" = web ]; then
     packages+=(emscripten)
+elif [ "$profile" = format ]; then
+    packages=(clang-format)
 fi
 # The Debian packages: dpkg-shlibdeps and file compute their dependencies, for
 # the i386 package from the i386 libraries; lintian and man for their tests.

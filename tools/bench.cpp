@@ -1,8 +1,10 @@
 // pelvorn-bench [ROUNDS]: the move decision on the fixed suite of
-// bench_suite.h. Per position the move, the nodes (calls of ALPHABETA) and
-// the time; then the total nodes, the signature of the search, and the nodes
-// per second. With ROUNDS above 1 each position is decided that many times
-// and its median time counts, which steadies the speed on a busy machine.
+// bench_suite.h, ROUNDS times (1 unless given). Per position the move, the
+// nodes of one decision (calls of ALPHABETA) and the median time over the
+// rounds; then the signature of the search, the nodes of one round (the
+// whole suite once, whatever ROUNDS is), with the median round's time and
+// speed and the number of rounds. More rounds steady the speed on a busy
+// machine; the nodes never change from round to round.
 // The engine's own protocol lines and log go to /dev/null, so standard
 // output carries the report alone.
 #include <algorithm>
@@ -13,6 +15,16 @@
 
 #include "bench_suite.h"
 #include "pelvorn.h"
+
+namespace {
+
+// The middle value; the upper of the two middle ones for an even count.
+double MEDIAN(std::vector<double> AVALUES) {
+    std::sort(AVALUES.begin(), AVALUES.end());
+    return AVALUES[AVALUES.size() / 2];
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const int ROUNDS = argc > 1 ? std::atoi(argv[1]) : 1;
@@ -31,12 +43,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Each position is decided ROUNDS times in a row; round R is the R-th
+    // decision of every position, so a round's time is the sum of theirs.
     std::uint64_t TOTALNODES = 0;
-    double TOTALSECONDS = 0.0;
+    std::vector<double> ROUNDTIMES(static_cast<std::size_t>(ROUNDS), 0.0);
+    const char* const ROUNDWORD = ROUNDS == 1 ? "round" : "rounds";
     for (const BENCHPOSITIONTYPE& POSITION : BENCHSUITE) {
         BENCHRESULTTYPE RESULT = RUNBENCHPOSITION(POSITION);
+        if (!RESULT.PLAYED) {
+            std::fprintf(stderr, "pelvorn-bench: no move in position %s\n", POSITION.NAME);
+            return 1;
+        }
         std::vector<double> TIMES{RESULT.SECONDS};
-        for (int ROUND = 2; ROUND <= ROUNDS && RESULT.PLAYED; ROUND++) {
+        for (int ROUND = 2; ROUND <= ROUNDS; ROUND++) {
             const BENCHRESULTTYPE AGAIN = RUNBENCHPOSITION(POSITION);
             if (AGAIN.NODES != RESULT.NODES || AGAIN.MOVE != RESULT.MOVE) {
                 std::fprintf(stderr, "pelvorn-bench: position %s decided differently in round %d\n", POSITION.NAME,
@@ -45,20 +64,15 @@ int main(int argc, char** argv) {
             }
             TIMES.push_back(AGAIN.SECONDS);
         }
-        if (!RESULT.PLAYED) {
-            std::fprintf(stderr, "pelvorn-bench: no move in position %s\n", POSITION.NAME);
-            return 1;
-        }
-        std::sort(TIMES.begin(), TIMES.end());
-        const double SECONDS = TIMES[TIMES.size() / 2];
-        std::fprintf(REPORT, "%-18s %-6s %10llu nodes %9.4f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
-                     static_cast<unsigned long long>(RESULT.NODES), SECONDS);
+        for (std::size_t ROUND = 0; ROUND < TIMES.size(); ROUND++) ROUNDTIMES[ROUND] += TIMES[ROUND];
+        std::fprintf(REPORT, "%-18s %-6s %10llu nodes, median of %d %s %9.4f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
+                     static_cast<unsigned long long>(RESULT.NODES), ROUNDS, ROUNDWORD, MEDIAN(TIMES));
         TOTALNODES += RESULT.NODES;
-        TOTALSECONDS += SECONDS;
     }
-    std::fprintf(REPORT, "total %llu nodes in %.3f s, %.0f nodes per second\n",
-                 static_cast<unsigned long long>(TOTALNODES), TOTALSECONDS,
-                 TOTALSECONDS > 0 ? static_cast<double>(TOTALNODES) / TOTALSECONDS : 0.0);
+    const double ROUNDSECONDS = MEDIAN(ROUNDTIMES);
+    std::fprintf(REPORT, "signature %llu nodes per round; median round %.4f s, %.0f nodes per second; %d %s\n",
+                 static_cast<unsigned long long>(TOTALNODES), ROUNDSECONDS,
+                 ROUNDSECONDS > 0 ? static_cast<double>(TOTALNODES) / ROUNDSECONDS : 0.0, ROUNDS, ROUNDWORD);
     std::fclose(REPORT);
     return 0;
 }

@@ -14,9 +14,6 @@ using namespace transcript;
 
 namespace {
 
-const std::string featureLine =
-    "feature ping=0 setboard=0 usermove=0 memory=0 sigint=0 sigterm=0 myname=\"Pelvorn Velkarune 0.0.1\"";
-
 struct LoopCase {
     std::string name;
     std::string input;

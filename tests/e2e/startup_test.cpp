@@ -13,13 +13,6 @@
 
 using namespace transcript;
 
-namespace {
-
-const std::string featureLine =
-    "feature ping=0 setboard=0 usermove=0 memory=0 sigint=0 sigterm=0 myname=\"Pelvorn Velkarune 0.0.1\"";
-
-}  // namespace
-
 TEST(E2eStartup, HandshakeTranscript) {
     const EngineRun run = runEngine("xboard\nprotover 2\nquit\n");
     ASSERT_FALSE(run.timedOut);

@@ -17,6 +17,10 @@ struct TempDir {
     ~TempDir() { removeTree(path); }
 };
 
+// The first line of the engine's answer to "protover", before "feature done=1".
+inline const std::string featureLine =
+    "feature ping=0 setboard=0 usermove=0 memory=0 sigint=0 sigterm=0 myname=\"Pelvorn Velkarune 0.0.1\"";
+
 inline std::string received(const std::string& command) { return "-> " + command; }
 inline std::string sent(const std::string& line) { return "<- " + line; }
 inline std::string refused(const std::string& command) { return "** Illegal move or unknown command: " + command; }

@@ -4,15 +4,9 @@
 // game, held to cases worked out by hand and to published perft counts.
 // Linked with -Wl,--wrap=isatty,--wrap=fileno for the terminal stand-in.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +16,7 @@
 #include "reading_rules.h"
 #include "reference_game.h"
 #include "session.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -32,27 +27,9 @@ using KEPTINPUTS::READBYTES;
 
 std::vector<std::uint8_t> BYTESOF(std::string_view ATEXT) { return {ATEXT.begin(), ATEXT.end()}; }
 
-// Runs ABODY in a child process, since a failed check ends the process.
-// Returns "" when the child ended normally, otherwise how it ended. AQUIET
-// keeps the child's diagnostic out of the output where a failure is wanted.
-std::string INCHILD(const std::function<void()>& ABODY, bool AQUIET = false) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t CHILD = fork();
-    if (CHILD < 0) return "fork failed";
-    if (CHILD == 0) {
-        // A hang guard only: an input takes milliseconds.
-        alarm(60);
-        if (AQUIET) std::freopen("/dev/null", "w", stderr);
-        ABODY();
-        _exit(0);
-    }
-    int STATUS = 0;
-    if (waitpid(CHILD, &STATUS, 0) != CHILD) return "waitpid failed";
-    if (WIFEXITED(STATUS)) return WEXITSTATUS(STATUS) == 0 ? "" : "exit status " + std::to_string(WEXITSTATUS(STATUS));
-    if (WIFSIGNALED(STATUS) && WTERMSIG(STATUS) == SIGALRM) return "no end within the hang guard's time";
-    return "killed by signal " + std::to_string(WTERMSIG(STATUS));
-}
+// Runs ABODY in a child process, since a failed check ends the process:
+// "" when the child ended normally, otherwise how it ended.
+std::string INCHILD(const std::function<void()>& ABODY) { return RUNINCHILD(ABODY).HOWITENDED(); }
 
 // The texts of READINGS in ABYTES.
 std::vector<std::string> TEXTS(std::string_view ABYTES, const std::vector<READINGRULES::READING>& AREADINGS) {
@@ -170,13 +147,11 @@ TEST(FuzzReplay, TheTerminalStandInIsReadLineByLine) {
 // The check fails when the reader reads other bytes than the rules were
 // told of: here the stream holds a comma where the rules see a blank.
 TEST(FuzzReplay, TheReaderCheckCatchesAnotherReading) {
-    EXPECT_NE(INCHILD(
-                  [] {
-                      char STREAMED[] = "e2e4,e7e5\n";
-                      std::FILE* INPUT = fmemopen(STREAMED, sizeof STREAMED - 1, "r");
-                      READERCHECK::CHECKDOOR(READERCHECK::DOOR::PIPE, INPUT, "e2e4 e7e5\n");
-                  },
-                  true),
+    EXPECT_NE(INCHILD([] {
+                  char STREAMED[] = "e2e4,e7e5\n";
+                  std::FILE* INPUT = fmemopen(STREAMED, sizeof STREAMED - 1, "r");
+                  READERCHECK::CHECKDOOR(READERCHECK::DOOR::PIPE, INPUT, "e2e4 e7e5\n");
+              }),
               "");
 }
 
@@ -282,14 +257,12 @@ TEST(FuzzReplay, GameStateCheckCatchesABrokenState) {
         [] { WKING = 24; },
     };
     auto CHECKAFTER = [&](const std::function<void()>& ABREAK) {
-        return INCHILD(
-            [&] {
-                MOVECHECK::OPENLOG();
-                MOVECHECK::RUNMOVES(BYTES, sizeof BYTES);
-                ABREAK();
-                MOVECHECK::CHECKGAMESTATE(MOVECHECK::GAMENOW);
-            },
-            true);
+        return INCHILD([&] {
+            MOVECHECK::OPENLOG();
+            MOVECHECK::RUNMOVES(BYTES, sizeof BYTES);
+            ABREAK();
+            MOVECHECK::CHECKGAMESTATE(MOVECHECK::GAMENOW);
+        });
     };
     EXPECT_EQ(CHECKAFTER([] {}), "");
     for (const std::function<void()>& BREAK : BREAKS) EXPECT_NE(CHECKAFTER(BREAK), "");

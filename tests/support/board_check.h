@@ -1,21 +1,17 @@
-// Test-only checks of the board against its derived state, snapshots of the
-// game state for take-back comparisons, and a way to run code that ends the
-// program in a child process. Header-only.
+// Test-only checks of the board against its derived state and snapshots of
+// the game state for take-back comparisons; with them RUNINCHILD, for code
+// that ends the program. Header-only.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "board/movestack.h"
 #include "board/state.h"
+#include "support/child_process.h"
 #include "support/oracle.h"
 #include "support/position.h"
 
@@ -209,45 +205,4 @@ inline int FINDSLOT(std::string_view ATEXT) {
     for (int SLOT = STACKLIMIT(DEPTH); SLOT <= STACKLIMIT(DEPTH + 1) - 1; SLOT++)
         if (MOVETEXT(SLOT) == ATEXT) return SLOT;
     return -1;
-}
-
-struct CHILDRESULT {
-    int STATUS = -1;  // exit status, or -1 when a signal ended the child
-    std::string OUT;  // everything written to standard output
-    std::string ERR;  // everything written to standard error
-};
-
-// Runs ABODY in a forked child with both output streams captured; a child
-// that returns from ABODY exits with status 0.
-inline CHILDRESULT RUNINCHILD(const std::function<void()>& ABODY) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    int OUTPIPE[2], ERRPIPE[2];
-    if (pipe(OUTPIPE) != 0 || pipe(ERRPIPE) != 0) return {};
-    const pid_t CHILD = fork();
-    if (CHILD == 0) {
-        dup2(OUTPIPE[1], STDOUT_FILENO);
-        dup2(ERRPIPE[1], STDERR_FILENO);
-        for (int FD : {OUTPIPE[0], OUTPIPE[1], ERRPIPE[0], ERRPIPE[1]}) close(FD);
-        ABODY();
-        std::fflush(stdout);
-        _exit(0);
-    }
-    close(OUTPIPE[1]);
-    close(ERRPIPE[1]);
-    CHILDRESULT RESULT;
-    // The child writes a line or two, far below a pipe's capacity, so the
-    // pipes can be drained one after the other.
-    auto DRAIN = [](int AFD, std::string& AINTO) {
-        char BUFFER[4096];
-        ssize_t GOT;
-        while ((GOT = read(AFD, BUFFER, sizeof BUFFER)) > 0) AINTO.append(BUFFER, static_cast<std::size_t>(GOT));
-        close(AFD);
-    };
-    DRAIN(OUTPIPE[0], RESULT.OUT);
-    DRAIN(ERRPIPE[0], RESULT.ERR);
-    int WAITSTATUS = 0;
-    if (CHILD > 0 && waitpid(CHILD, &WAITSTATUS, 0) == CHILD && WIFEXITED(WAITSTATUS))
-        RESULT.STATUS = WEXITSTATUS(WAITSTATUS);
-    return RESULT;
 }

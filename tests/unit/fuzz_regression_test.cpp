@@ -2,19 +2,16 @@
 // fail) and the session corpus, replayed through the fuzzer's own session
 // logic: each must end normally, with every check of the session passed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../fuzz/kept_inputs.h"
 #include "../fuzz/session.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -26,40 +23,19 @@ using KEPTINPUTS::READBYTES;
 
 // Runs a session in a child process, since a range-check exit or a failed
 // session check ends the process. AAFTER may test the state the session
-// left and answers the child's exit status. Returns "" when the child ended
-// with status 0, otherwise how it ended. AQUIET keeps the child's
-// diagnostics out of the test's output where a failure is expected.
+// left and answers the child's exit status.
 template <typename AFTER>
-std::string RUNINCHILD(const std::vector<std::uint8_t>& ABYTES, AFTER AAFTER, bool AQUIET = false) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t CHILD = fork();
-    if (CHILD < 0) return "fork failed";
-    if (CHILD == 0) {
-        // A hang guard only: a session is capped at a few searches and ends
-        // in well under a second even under the sanitizers.
-        alarm(300);
-        if (AQUIET) std::freopen("/dev/null", "w", stderr);
+CHILDRESULT SESSIONINCHILD(const std::vector<std::uint8_t>& ABYTES, AFTER AAFTER) {
+    return RUNINCHILD([&] {
         FUZZSESSION::OPENSINKS();
         FUZZSESSION::RUNSESSION(ABYTES.data(), ABYTES.size());
-        _exit(AAFTER());
-    }
-    int STATUS = 0;
-    if (waitpid(CHILD, &STATUS, 0) != CHILD) return "waitpid failed";
-    if (WIFEXITED(STATUS)) {
-        if (WEXITSTATUS(STATUS) == 0) return "";
-        if (WEXITSTATUS(STATUS) == 6) return "range-check exit (status 6)";
-        return "exit status " + std::to_string(WEXITSTATUS(STATUS));
-    }
-    if (WIFSIGNALED(STATUS)) {
-        if (WTERMSIG(STATUS) == SIGALRM) return "no end within the hang guard's time";
-        return std::string("killed by signal ") + std::to_string(WTERMSIG(STATUS));
-    }
-    return "unknown end";
+        return AAFTER();
+    });
 }
 
-std::string RUNINCHILD(const std::vector<std::uint8_t>& ABYTES) {
-    return RUNINCHILD(ABYTES, [] { return 0; });
+// "" when the session ends normally, otherwise how it ended.
+std::string SESSIONENDING(const std::vector<std::uint8_t>& ABYTES) {
+    return SESSIONINCHILD(ABYTES, [] { return 0; }).HOWITENDED();
 }
 
 std::vector<std::uint8_t> BYTESOF(std::string_view ATEXT) { return {ATEXT.begin(), ATEXT.end()}; }
@@ -69,43 +45,44 @@ std::vector<std::uint8_t> BYTESOF(std::string_view ATEXT) { return {ATEXT.begin(
 TEST(FuzzRegression, EveryRegressionInputEndsNormally) {
     ASSERT_TRUE(fs::is_directory(FUZZDIRECTORY / "corpus" / "session")) << "no fuzz directory at " << FUZZDIRECTORY;
     for (const fs::path& INPUT : INPUTSIN(FUZZDIRECTORY / "regressions" / "session"))
-        EXPECT_EQ(RUNINCHILD(READBYTES(INPUT)), "") << INPUT;
+        EXPECT_EQ(SESSIONENDING(READBYTES(INPUT)), "") << INPUT;
 }
 
 TEST(FuzzRegression, EverySeedSessionEndsNormally) {
     const std::vector<fs::path> SEEDS = INPUTSIN(FUZZDIRECTORY / "corpus" / "session");
     ASSERT_FALSE(SEEDS.empty()) << "no seeds in " << FUZZDIRECTORY / "corpus" / "session";
-    for (const fs::path& INPUT : SEEDS) EXPECT_EQ(RUNINCHILD(READBYTES(INPUT)), "") << INPUT;
+    for (const fs::path& INPUT : SEEDS) EXPECT_EQ(SESSIONENDING(READBYTES(INPUT)), "") << INPUT;
 }
 
 // The session really drives the engine: a move in force mode stands on the
 // board afterwards, and "go" makes the engine answer.
 TEST(FuzzRegression, SessionPlaysTheMovesItIsGiven) {
-    EXPECT_EQ(RUNINCHILD(BYTESOF("new\nforce\ne2e4\ne7e5\n"),
-                         [] { return BOARD(55) == PAWN && BOARD(65) == -PAWN && SIDETOMOVE == 1 ? 0 : 1; }),
+    EXPECT_EQ(SESSIONINCHILD(BYTESOF("new\nforce\ne2e4\ne7e5\n"),
+                             [] { return BOARD(55) == PAWN && BOARD(65) == -PAWN && SIDETOMOVE == 1 ? 0 : 1; })
+                  .HOWITENDED(),
               "");
-    EXPECT_EQ(RUNINCHILD(BYTESOF("new\ngo\n"), [] { return SIDETOMOVE == -1 && FUZZSESSION::SEARCHES == 1 ? 0 : 1; }),
+    EXPECT_EQ(SESSIONINCHILD(BYTESOF("new\ngo\n"),
+                             [] { return SIDETOMOVE == -1 && FUZZSESSION::SEARCHES == 1 ? 0 : 1; })
+                  .HOWITENDED(),
               "");
 }
 
-// The checks of the session catch what they are there for.
+// The checks of the session catch what they are there for: a failed check
+// aborts with a diagnostic, a table index out of range exits with status 6.
 TEST(FuzzRegression, SessionChecksCatchABrokenState) {
-    EXPECT_NE(RUNINCHILD(BYTESOF("new\nforce\ne2e4\n"),
-                         [] {
-                             // A stray piece that the material figures do not know of.
-                             BOARD(44) = KNIGHT;
-                             FUZZSESSION::CHECKSTATE();
-                             return 0;
-                         },
-                         true),
-              "");
-    EXPECT_NE(RUNINCHILD(BYTESOF("new\n"),
-                         [] {
-                             static_cast<void>(BOARD(500));
-                             return 0;
-                         },
-                         true),
-              "");
+    const CHILDRESULT STRAYPIECE = SESSIONINCHILD(BYTESOF("new\nforce\ne2e4\n"), [] {
+        // A stray piece that the material figures do not know of.
+        BOARD(44) = KNIGHT;
+        FUZZSESSION::CHECKSTATE();
+        return 0;
+    });
+    EXPECT_EQ(STRAYPIECE.SIGNAL, SIGABRT) << STRAYPIECE.HOWITENDED();
+    EXPECT_NE(STRAYPIECE.ERR, "");
+    const CHILDRESULT OUTOFRANGE = SESSIONINCHILD(BYTESOF("new\n"), [] {
+        static_cast<void>(BOARD(500));
+        return 0;
+    });
+    EXPECT_EQ(OUTOFRANGE.STATUS, 6) << OUTOFRANGE.HOWITENDED();
 }
 
 // The session's own telling of the reading rules, on the rules' examples.

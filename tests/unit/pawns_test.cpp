@@ -54,9 +54,16 @@ const PawnCase cases[] = {
     {"a3 with b2", "4k3/p7/8/8/8/P7/1P6/4K3 w - - 0 1", -1, 41, 0, 20},
 };
 
+// The pawn table starts empty, so that each test judges the formations it
+// needs itself rather than finding the verdicts of an earlier one.
+class PawnAssessment : public ::testing::Test {
+protected:
+    void SetUp() override { CLEARPAWNTABLE(); }
+};
+
 }  // namespace
 
-TEST(PawnAssessment, Examples) {
+TEST_F(PawnAssessment, Examples) {
     for (const PawnCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SETPOSITION(c.fen));
@@ -68,7 +75,7 @@ TEST(PawnAssessment, Examples) {
 
 // Square value plus A = 3 for support, with no enemy pawn ever passing; the
 // black pawns mirror the white ones.
-TEST(PawnAssessment, StartPosition) {
+TEST_F(PawnAssessment, StartPosition) {
     INITIALIZE();
     INITASSESSMENT();
     const int expected[] = {7, 7, 3, 3, 3, 9, 9, 9};
@@ -78,12 +85,13 @@ TEST(PawnAssessment, StartPosition) {
     }
 }
 
-// ASSESSPAWNS: the sum of the pawns' values, white's less black's. Each pair
-// of positions shares its pawns, so the second finds them in the pawn table
-// the first filled: the terms of the other pieces (a rook behind a backward
-// pawn, the rooks and a blocker of a passed pawn) and the flags of material
-// and development must still come out right.
-TEST(PawnAssessment, SumOverThePawnsWithTheTable) {
+// ASSESSPAWNS: the sum of the pawns' values, white's less black's. The
+// table starts empty; each pair of positions shares its pawns, so the
+// second finds them in the entry the first filled, and the second pass
+// finds every one there: the terms of the other pieces (a rook behind a
+// backward pawn, the rooks and a blocker of a passed pawn) and the flags of
+// material and development must still come out right.
+TEST_F(PawnAssessment, SumOverThePawnsWithTheTable) {
     struct SumCase {
         const char* name;
         const char* fen;

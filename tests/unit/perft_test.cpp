@@ -2,6 +2,7 @@
 // the proof of generation, making and taking back together.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,8 +109,6 @@ void CHECKEDPERFT(int depth, Tally& tally) {
     }
 }
 
-}  // namespace
-
 TEST_F(Perft, PublishedCounts) {
     for (const PerftCase& c : kPositions) {
         const int deepest = static_cast<int>(c.counts.size()) - kSanitizerCut;
@@ -122,38 +121,52 @@ TEST_F(Perft, PublishedCounts) {
     }
 }
 
-// Run from ply 15, so that the deepest moves open ply 19, the last of the
-// per-ply tables, as the deepest lines of the search do. The kinds of the
-// last moves are compared where they are published along with the counts.
-TEST_F(Perft, CheckedAtEveryNode) {
-    struct Case {
-        const char* name;
-        const char* fen;
-        int depth;
-        bool kindsPublished;
-        Tally expected;
-    } const cases[] = {
-        {"start position", STARTFEN, 4, true, {197281, 1576, 0, 0, 0, ""}},
-        {"Kiwipete", kPositions[1].fen, 3, true, {97862, 17102, 45, 3162, 0, ""}},
-        {"position 3", kPositions[2].fen, 4, true, {43238, 3348, 123, 0, 0, ""}},
-        {"position 4", kPositions[3].fen, 3, true, {9467, 1021, 4, 0, 120, ""}},
-        {"position 4, colours swapped", kPositions[4].fen, 3, true, {9467, 1021, 4, 0, 120, ""}},
-        {"position 5", kPositions[5].fen, 3, false, {62379, 0, 0, 0, 0, ""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(SETPOSITION(c.fen));
-        LIFTTOPLY(19 - c.depth);
-        Tally tally;
-        CHECKEDPERFT(c.depth, tally);
-        EXPECT_EQ(tally.firstProblem, "");
-        EXPECT_EQ(DEPTH, 19 - c.depth);
-        EXPECT_EQ(tally.nodes, c.expected.nodes);
-        if (c.kindsPublished) {
-            EXPECT_EQ(tally.captures, c.expected.captures);
-            EXPECT_EQ(tally.enPassant, c.expected.enPassant);
-            EXPECT_EQ(tally.castles, c.expected.castles);
-            EXPECT_EQ(tally.promotions, c.expected.promotions);
-        }
+// Perft checked at every node, one test per position so that they run side
+// by side. Run from ply 15, so that the deepest moves open ply 19, the last
+// of the per-ply tables, as the deepest lines of the search do. The kinds of
+// the last moves are compared where they are published along with the counts.
+struct CheckedCase {
+    const char* name;  // the test's name
+    const char* fen;
+    int depth;
+    bool kindsPublished;
+    Tally expected;
+};
+
+const CheckedCase kChecked[] = {
+    {"StartPosition", STARTFEN, 4, true, {197281, 1576, 0, 0, 0, ""}},
+    {"Kiwipete", kPositions[1].fen, 3, true, {97862, 17102, 45, 3162, 0, ""}},
+    {"Position3", kPositions[2].fen, 4, true, {43238, 3348, 123, 0, 0, ""}},
+    {"Position4", kPositions[3].fen, 3, true, {9467, 1021, 4, 0, 120, ""}},
+    {"Position4ColoursSwapped", kPositions[4].fen, 3, true, {9467, 1021, 4, 0, 120, ""}},
+    {"Position5", kPositions[5].fen, 3, false, {62379, 0, 0, 0, 0, ""}},
+};
+
+// Shown by ctest beside the test's name.
+void PrintTo(const CheckedCase& c, std::ostream* os) { *os << c.name << ", depth " << c.depth; }
+
+class CheckedAtEveryNode : public Perft, public ::testing::WithParamInterface<CheckedCase> {};
+
+TEST_P(CheckedAtEveryNode, AgreesWithThePlainFormsAndCounts) {
+    const CheckedCase& c = GetParam();
+    ASSERT_TRUE(SETPOSITION(c.fen));
+    LIFTTOPLY(19 - c.depth);
+    Tally tally;
+    CHECKEDPERFT(c.depth, tally);
+    EXPECT_EQ(tally.firstProblem, "");
+    EXPECT_EQ(DEPTH, 19 - c.depth);
+    EXPECT_EQ(tally.nodes, c.expected.nodes);
+    if (c.kindsPublished) {
+        EXPECT_EQ(tally.captures, c.expected.captures);
+        EXPECT_EQ(tally.enPassant, c.expected.enPassant);
+        EXPECT_EQ(tally.castles, c.expected.castles);
+        EXPECT_EQ(tally.promotions, c.expected.promotions);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Perft, CheckedAtEveryNode, ::testing::ValuesIn(kChecked),
+                         [](const ::testing::TestParamInfo<CheckedCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
+
+}  // namespace

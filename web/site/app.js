@@ -173,6 +173,22 @@ function show(animated = true) {
   return drawn;
 }
 
+// The board ignores presses until it has drawn a change of position (and
+// finished with a move of yours before it), so a position is offered for
+// your move only once it is drawn.
+let drawings = 0;
+function redraw(animated = true) {
+  const id = game.id;
+  const drawing = ++drawings;
+  game.drawing = true;
+  show(animated).then(() => {
+    if (id !== game.id || drawing !== drawings) return;
+    game.drawing = false;
+    status();
+    updateControls();
+  });
+}
+
 // ---- The game's record: PGN and the saved game --------------------------------
 
 function result() {
@@ -284,7 +300,7 @@ function beginGame(human, chess = new Chess(), started = null) {
   board.setOrientation(human === 'w' ? COLOR.white : COLOR.black);
   startEngine();
   save();
-  show(false);
+  redraw(false);
 }
 
 // Back to the position after `ply` moves, with a fresh engine.
@@ -299,7 +315,7 @@ function takeBackTo(ply) {
   notice('');
   startEngine();
   save();
-  show(false);
+  redraw(false);
 }
 
 // The last position before this one in which you were to move: your last
@@ -352,16 +368,7 @@ function onEngineMove(text) {
     game.over = ending();
     save();
   }
-  // The board ignores presses until it has drawn the move (and finished
-  // with yours before it), so the page asks for your move only then.
-  game.drawing = true;
-  const id = game.id;
-  show().then(() => {
-    if (id !== game.id) return;
-    game.drawing = false;
-    status();
-    updateControls();
-  });
+  redraw();
 }
 
 // The engine's announcements, in the page's words, for the position it is in.
@@ -457,7 +464,7 @@ function onInput(event) {
           if (choice.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
             playHumanMove(c.move({ from: event.squareFrom, to: event.squareTo, promotion: choice.piece.charAt(1) }));
           } else {
-            show(false);
+            redraw(false);
           }
         });
         return true;
@@ -514,11 +521,16 @@ function unlessInProgress(what, then) {
   }
   const dialog = $('confirm');
   $('confirm-text').textContent = `${what} throws away the game in progress (${plies()} moves). Go on?`;
-  dialog.returnValue = '';
-  dialog.onclose = () => {
-    if (dialog.returnValue === 'discard') then();
-    else $('move-input').focus();
+  // The answer acts at once, not at the dialog's later "close" event.
+  $('confirm-discard').onclick = (event) => {
+    event.preventDefault();
+    dialog.close('discard');
+    then();
   };
+  dialog.onclose = () => {
+    if (dialog.returnValue !== 'discard') focusAfter();
+  };
+  dialog.returnValue = '';
   dialog.showModal();
   $('confirm-keep').focus();
 }

@@ -677,6 +677,7 @@ class Session {
 async function shoot(page, name) {
   if (!options.screenshots) return;
   fs.mkdirSync(options.screenshots, { recursive: true });
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: path.join(options.screenshots, name) });
 }
 
@@ -902,8 +903,8 @@ async function sideways(session) {
   await inView('at the start');
   await page.fill('#move-input', 'e4');
   await page.press('#move-input', 'Enter');
-  await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
-  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2 &&
+    document.body.dataset.state === 'your-move', null, { timeout: 60000 });
   await inView('after a move');
   await shoot(page, 'web-phone-sideways.png');
   for (const name of ['cm-chessboard', 'chess.js']) {

@@ -397,7 +397,7 @@ function onEngineLine(line) {
 function boardRefusal(typed = false) {
   if (game.promoting) return 'Choose the piece to promote to first.';
   if (game.drawing && !typed && !game.over) return 'Pelvorn’s move is still being drawn: a moment.';
-  if (game.viewing !== null) return 'You are looking at an earlier position: ⏭ returns to the game.';
+  if (game.viewing !== null) return 'You are looking at an earlier position: » returns to the game.';
   if (game.over) return 'The game is over: start a new one, or take back.';
   if (game.thinking) return 'Pelvorn is thinking: your move comes next.';
   return null;
@@ -573,7 +573,7 @@ function step(to) {
   const ply = Math.max(0, Math.min(moved, to));
   cancelPending();
   game.viewing = ply === moved ? null : ply;
-  notice(game.viewing === null ? '' : `The position after ${ply} of ${moved} moves; the game goes on at ⏭.`);
+  notice(game.viewing === null ? '' : `The position after ${ply} of ${moved} moves; the game goes on at ».`);
   showBoard(true);
   showMoves();
   updateControls();

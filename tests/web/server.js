@@ -64,13 +64,20 @@ function makeFixture() {
   fs.symlinkSync('../outside', path.join(site, 'dirlink'));
   fs.symlinkSync('/etc/passwd', path.join(site, 'passwd'));
   for (const dir of [top, site, outside, path.join(site, 'sub')]) fs.chmodSync(dir, 0o755);
-  return { top, site };
+  // The server and its packages beside the site, where the user nobody can
+  // read them wherever this tree lies.
+  const server = path.join(top, 'server');
+  fs.mkdirSync(server);
+  fs.copyFileSync(SERVE, path.join(server, 'serve.js'));
+  fs.cpSync(modules, path.join(server, 'node_modules'), { recursive: true });
+  fs.chmodSync(server, 0o755);
+  return { top, site, server };
 }
 
 // The server as a process of its own; resolves with it and its address.
-function startServer(site, env = {}) {
+function startServer({ site, server }, env = {}) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [SERVE, '--modules', modules, site, '0'], {
+    const child = spawn(process.execPath, [path.join(server, 'serve.js'), '--modules', path.join(server, 'node_modules'), site, '0'], {
       env: { ...process.env, HOST: '', ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
       ...(asRoot ? { uid: NOBODY, gid: NOBODY } : {}),
@@ -140,8 +147,9 @@ function openDescriptors(server) {
 }
 
 async function main() {
-  const { top, site } = makeFixture();
-  const server = await startServer(site);
+  const fixture = makeFixture();
+  const { top, site } = fixture;
+  const server = await startServer(fixture);
   const report = [];
   try {
     check(server.host === '127.0.0.1', `the server listens on ${server.host}, not on 127.0.0.1 only`);
@@ -256,7 +264,7 @@ async function main() {
   }
 
   // HOST chooses the address.
-  const other = await startServer(site, { HOST: '127.0.0.2' });
+  const other = await startServer(fixture, { HOST: '127.0.0.2' });
   try {
     check(other.host === '127.0.0.2', `with HOST=127.0.0.2 the server listens on ${other.host}`);
     await stillAnswers(other, 'a start with HOST');

@@ -37,6 +37,7 @@ const game = {
   id: 0,
   chess: new Chess(),
   human: 'w',
+  started: null, // the date the game began, as PGN writes it
   engine: null,
   engineOn: false, // "go" has been sent to this engine
   thinking: false, // a move of the engine is due
@@ -113,7 +114,8 @@ function kingSquare(chess, colour) {
 function showBoard(animated) {
   const ply = game.viewing === null ? plies() : game.viewing;
   const { fen, last, chess } = positionAt(ply);
-  const drawn = board.getPosition() !== fen.split(' ')[0] ? board.setPosition(fen, animated) : Promise.resolve();
+  // Queued behind whatever the board is still drawing, even when unchanged.
+  const drawn = board.setPosition(fen, animated);
   board.removeMarkers(LAST_MOVE);
   board.removeMarkers(CHECK);
   $('board').dataset.lastMove = last ? last.lan : '';
@@ -147,8 +149,15 @@ function showMoves() {
     }
     list.append(item);
   }
+  // The list scrolls to the move in view; the page itself stays put.
   const current = list.querySelector('[aria-current]');
-  if (current) current.scrollIntoView({ block: 'nearest' });
+  if (current) {
+    const item = current.parentElement;
+    if (item.offsetTop < list.scrollTop) list.scrollTop = item.offsetTop;
+    else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
+      list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
+    }
+  }
   $('pgn-text').textContent = pgn();
 }
 
@@ -198,14 +207,18 @@ function result() {
   return '*';
 }
 
+// Today as PGN writes a date.
+function today() {
+  const now = new Date();
+  return `${now.getFullYear()}.${String(now.getMonth() + 1).padStart(2, '0')}.${String(now.getDate()).padStart(2, '0')}`;
+}
+
 function pgn() {
   const c = new Chess();
   for (const san of game.chess.history()) c.move(san);
-  const now = new Date();
-  const date = `${now.getFullYear()}.${String(now.getMonth() + 1).padStart(2, '0')}.${String(now.getDate()).padStart(2, '0')}`;
   c.setHeader('Event', 'Casual game');
   c.setHeader('Site', 'pelvorn in the browser');
-  c.setHeader('Date', game.started || date);
+  c.setHeader('Date', game.started);
   c.setHeader('Round', '-');
   c.setHeader('White', game.human === 'w' ? 'You' : 'Pelvorn');
   c.setHeader('Black', game.human === 'b' ? 'You' : 'Pelvorn');
@@ -229,7 +242,8 @@ function loadSaved() {
     if (!saved || !['w', 'b'].includes(saved.human) || !Array.isArray(saved.moves)) return null;
     const chess = new Chess();
     for (const lan of saved.moves) chess.move(lan);
-    return { chess, human: saved.human, started: saved.started };
+    const started = /^\d{4}\.\d\d\.\d\d$/.test(saved.started) ? saved.started : null;
+    return { chess, human: saved.human, started };
   } catch (error) {
     return null;
   }
@@ -293,9 +307,7 @@ function beginGame(human, chess = new Chess(), started = null) {
   game.chess = chess;
   game.human = human;
   game.viewing = null;
-  const now = new Date();
-  game.started = started ||
-    `${now.getFullYear()}.${String(now.getMonth() + 1).padStart(2, '0')}.${String(now.getDate()).padStart(2, '0')}`;
+  game.started = started || today();
   notice('');
   board.setOrientation(human === 'w' ? COLOR.white : COLOR.black);
   startEngine();
@@ -678,9 +690,9 @@ $('save-log').addEventListener('click', async () => {
 // ---- Start -------------------------------------------------------------------
 
 const saved = loadSaved();
-if (saved && saved.chess.history().length > 0) {
+if (saved) {
   beginGame(saved.human, saved.chess, saved.started);
-  notice('Your saved game, where you left it.');
+  if (plies() > 0) notice('Your saved game, where you left it.');
 } else {
   beginGame('w');
 }

@@ -117,10 +117,17 @@ function unreachableSquare(chess, from, rng) {
   return list[Math.floor(rng() * list.length)];
 }
 
-// Records every line between the page and each engine Worker it starts.
+// Records every line between the page and each engine Worker it starts,
+// and every text the page's notice line shows.
 function recordLines() {
   const workers = [];
   window.__pelvornWorkers = workers;
+  const notices = [];
+  window.__pelvornNotices = notices;
+  document.addEventListener('DOMContentLoaded', () => {
+    const line = document.getElementById('notice');
+    if (line) new MutationObserver(() => notices.push(line.textContent)).observe(line, { childList: true, characterData: true, subtree: true });
+  });
   const NativeWorker = window.Worker;
   window.Worker = class extends NativeWorker {
     constructor(...args) {
@@ -318,21 +325,17 @@ class PageGame {
     await this.checkAnnouncement(what);
   }
 
-  async clearNotice() {
-    await this.page.evaluate(() => { document.getElementById('notice').textContent = ''; });
-  }
-
   // A press that the page refuses: it says why, and sends nothing.
   async refused(what, act, reason) {
     const before = await this.lines();
-    await this.clearNotice();
+    const said = await this.page.evaluate(() => window.__pelvornNotices.length);
     await act();
     await this.page.waitForTimeout(150);
     const after = await this.lines();
     check(after.workers === before.workers && after.sent.length === before.sent.length,
       `${what} sent ${json(after.sent.slice(before.sent.length))}`);
-    const notice = await this.page.textContent('#notice');
-    check(reason.test(notice), `${what}: the page says ${json(notice)}, expected ${reason}`);
+    const notices = await this.page.evaluate((from) => window.__pelvornNotices.slice(from), said);
+    check(notices.some((text) => reason.test(text)), `${what}: the page says ${json(notices)}, expected ${reason}`);
     this.stats.refusals++;
   }
 

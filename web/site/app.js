@@ -374,6 +374,7 @@ function onEngineMove(text) {
     move = null;
   }
   game.thinking = false;
+  notice(''); // what was said while it thought is past
   if (!move) {
     game.over = `The engine sent a move this page cannot play: ${text}`;
   } else {

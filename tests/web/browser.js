@@ -847,34 +847,41 @@ async function pendingInput(session, rng) {
     await play.waitForState(['your-move']);
   }
   // A piece picked up, and one being dragged, as a new game comes (by the
-  // keyboard, the mouse being busy): the new game gets neither.
-  await play.newGame('w');
+  // keyboard, the mouse being busy): the new game gets neither, though the
+  // knight stands on b1 in both.
   for (const how of ['picked up', 'dragged']) {
     await play.newGame('w');
     await play.waitForState(['your-move']);
-    const e2 = await play.squareCentre('e2');
-    const e4 = await play.squareCentre('e4');
+    await page.fill('#move-input', 'd4');
+    await page.press('#move-input', 'Enter');
+    await play.waitForState(['your-move']);
+    const b1 = await play.squareCentre('b1');
+    const c3 = await play.squareCentre('c3');
     if (how === 'picked up') {
-      await page.mouse.click(e2.x, e2.y);
+      await page.mouse.click(b1.x, b1.y);
     } else {
-      await page.mouse.move(e2.x, e2.y);
+      await page.mouse.move(b1.x, b1.y);
       await page.mouse.down();
-      await page.mouse.move(e2.x, (e2.y + e4.y) / 2, { steps: 3 });
+      await page.mouse.move((b1.x + c3.x) / 2, (b1.y + c3.y) / 2, { steps: 3 });
     }
-    await page.focus('#play-black');
+    const before = await play.lines();
+    await page.focus('#play-white');
     await page.keyboard.press('Enter');
-    if (await page.locator('#confirm').isVisible()) await page.click('#confirm-discard');
+    check(await page.locator('#confirm').isVisible(), `a piece ${how}: no question before the game is thrown away`);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await play.waitForEngines(before.workers + 1, `a piece ${how}`);
     await play.waitForState(['your-move']);
     if (how === 'picked up') {
-      await page.mouse.click(e4.x, e4.y);
+      await page.mouse.click(c3.x, c3.y);
     } else {
-      await page.mouse.move(e4.x, e4.y, { steps: 3 });
+      await page.mouse.move(c3.x, c3.y, { steps: 3 });
       await page.mouse.up();
     }
     await page.waitForTimeout(300);
     const { sent } = await play.lines();
-    check(json(sent) === json([...fresh, 'go']), `a piece ${how} as a new game came: the new engine got ${json(sent)}`);
-    play.side = 'b';
+    check(json(sent) === json(fresh), `a piece ${how} as a new game came: the new engine got ${json(sent)}`);
+    await play.checkBoard(`a piece ${how} as a new game came`, new Chess());
   }
   // The promotion through the chooser, played.
   await play.newGame('w');

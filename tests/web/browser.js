@@ -534,6 +534,26 @@ class PageGame {
     this.stats.steps = true;
   }
 
+  // The board turned by the Flip button, `times` clicks in a row: white at
+  // the bottom or at the top, as the count says; nothing sent.
+  async flip(times, whiteAtBottom) {
+    const before = await this.lines();
+    for (let i = 0; i < times; i++) await this.page.click('#flip');
+    const deadline = Date.now() + 5000;
+    let bottom;
+    for (;;) {
+      const a1 = await this.page.locator('#board rect[data-square="a1"]').boundingBox();
+      const h8 = await this.page.locator('#board rect[data-square="h8"]').boundingBox();
+      bottom = a1 && h8 && a1.y > h8.y;
+      if (bottom === whiteAtBottom) break;
+      check(Date.now() < deadline, `after ${times} flips white is at the ${bottom ? 'bottom' : 'top'}`);
+      await this.page.waitForTimeout(50);
+    }
+    await this.checkBoard(`after ${times} flips`, this.chess, 5000);
+    const after = await this.lines();
+    check(after.sent.length === before.sent.length, 'a flip sent lines');
+  }
+
   // The FEN copied to the clipboard is the position's.
   async copyFen() {
     await this.page.click('#copy-fen');
@@ -719,8 +739,13 @@ async function desktopGame(session, rng, dir) {
     if (ply === 6 && once('steps')) {
       await play.stepThrough();
       await play.copyFen();
+      // Two flips in a row turn it back, though the board turns once at a
+      // time; one more, and the game goes on turned.
+      await play.flip(2, true);
+      await play.flip(1, false);
     }
     if (ply === 8 && once('take-back')) {
+      await play.flip(1, true);
       // Take-back of your last move and its answer: your turn again.
       await play.checkTakeBack('take-back', () => page.click('#take-back'), play.cut(ply - 2));
       await focusOn('move-input', 'after a take-back');

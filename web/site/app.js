@@ -301,6 +301,16 @@ function startEngine() {
   }
 }
 
+// Turns the board to have `colour` at the bottom. The board turns once at
+// a time and drops a second request meanwhile, so the latest wish is kept
+// and looked at again when a turn is done.
+let orientation = COLOR.white;
+function orient(colour) {
+  orientation = colour;
+  if (board.boardTurning || board.getOrientation() === colour) return;
+  board.setOrientation(colour).then(() => orient(orientation));
+}
+
 // The game from its start, or from `chess` (a resumed or imported game).
 function beginGame(human, chess = new Chess(), started = null) {
   cancelPending();
@@ -309,7 +319,7 @@ function beginGame(human, chess = new Chess(), started = null) {
   game.viewing = null;
   game.started = started || today();
   notice('');
-  board.setOrientation(human === 'w' ? COLOR.white : COLOR.black);
+  orient(human === 'w' ? COLOR.white : COLOR.black);
   startEngine();
   save();
   redraw(false);
@@ -577,9 +587,7 @@ $('moves').addEventListener('click', (event) => {
   }
 });
 
-$('flip').addEventListener('click', () => {
-  board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white);
-});
+$('flip').addEventListener('click', () => orient(orientation === COLOR.white ? COLOR.black : COLOR.white));
 
 function step(to) {
   const moved = plies();

@@ -118,6 +118,7 @@ web:
 	  -DPELVORN_TESTS=OFF -DPELVORN_SITE_DIR=$(CURDIR)/build/web
 	$(EMSCRIPTEN_ENV) cmake --build build/wasm -j $(JOBS)
 
-# The site on http://127.0.0.1:8000/ (PORT=... for another port).
+# The site on http://127.0.0.1:8000/ (PORT=... for another port, HOST=...
+# for another address than this machine's own).
 serve: web
-	node web/serve.js build/web $${PORT:-8000}
+	node web/serve.js --modules build/wasm/web/npm/node_modules build/web $${PORT:-8000}

@@ -8,6 +8,25 @@ file(MAKE_DIRECTORY ${SITE})
 file(GLOB PAGE ${SOURCE}/site/*)
 file(COPY ${PAGE} ${SOURCE}/worker/engine-worker.js ${ENGINE}/pelvorn-web.js ${ENGINE}/pelvorn-web.wasm
      DESTINATION ${SITE})
-file(COPY ${MODULES}/cm-chessboard/src ${MODULES}/cm-chessboard/assets ${MODULES}/cm-chessboard/LICENSE
-     DESTINATION ${SITE}/vendor/cm-chessboard)
-file(COPY ${MODULES}/chess.js/dist/esm/chess.js ${MODULES}/chess.js/LICENSE DESTINATION ${SITE}/vendor/chess.js)
+file(COPY ${MODULES}/cm-chessboard/src ${MODULES}/cm-chessboard/assets DESTINATION ${SITE}/vendor/cm-chessboard)
+file(COPY ${MODULES}/chess.js/dist/esm/chess.js DESTINATION ${SITE}/vendor/chess.js)
+# The licences as .txt, so that a browser shows them as text.
+configure_file(${MODULES}/cm-chessboard/LICENSE ${SITE}/vendor/cm-chessboard/LICENSE.txt COPYONLY)
+configure_file(${MODULES}/chess.js/LICENSE ${SITE}/vendor/chess.js/LICENSE.txt COPYONLY)
+
+# The files the service worker keeps for offline use, and a digest of them
+# all, which names its cache: a site with any file changed replaces it.
+file(GLOB_RECURSE FILES RELATIVE ${SITE} ${SITE}/*)
+list(FILTER FILES EXCLUDE REGEX "(^sw\\.js|\\.map|\\.scss|\\.md)$")
+list(SORT FILES)
+set(DIGESTS "")
+set(LIST "  './',\n")
+foreach(FILE IN LISTS FILES)
+  file(SHA256 ${SITE}/${FILE} DIGEST)
+  string(APPEND DIGESTS "${FILE} ${DIGEST}\n")
+  string(APPEND LIST "  './${FILE}',\n")
+endforeach()
+string(SHA256 VERSION "${DIGESTS}")
+string(SUBSTRING ${VERSION} 0 16 VERSION)
+file(WRITE ${SITE}/site-files.js
+     "// Written by assemble.cmake: the site's files, for sw.js.\nself.SITE_VERSION = '${VERSION}';\nself.SITE_FILES = [\n${LIST}];\n")

@@ -1,21 +1,27 @@
 #!/usr/bin/env node
 // The page in a real browser: Debian's Chromium, headless, driven by
-// playwright-core. Two whole games are played by clicking squares, one as
-// white on a desktop-sized window and one as black on a phone-sized one; the
-// human side's moves are chosen by chess.js from a seed. Checked throughout:
-// - every engine move is on the board (the whole position is compared),
-//   highlighted, and in the move list in standard notation;
-// - a click on a square the piece cannot reach is refused: nothing is sent;
-// - a promotion asks for the piece and sends the one chosen;
-// - the end of the game is shown as chess.js and the engine have it;
-// - the saved log is exactly what the page sent and received, and the log
-//   shown on the page is the saved one;
-// - the page loads nothing but the site's own files, and the board fits a
-//   phone's width.
-// The lines are observed at the Worker itself, apart from the page's code.
+// playwright-core with real clicks, drags and keys, on the site as
+// web/serve.js serves it. The human side's moves are chosen by chess.js from
+// a seed and made by clicks, drags or the move box in turn. The lines between
+// the page and each engine Worker are observed at the Worker itself, apart
+// from the page's code. Parts:
+// - a whole game as white on a desktop window (light scheme), with a
+//   take-back, a take-back from the move list, stepping through the game, the
+//   FEN copied and the PGN saved and read back; before it a first move whose
+//   answer must come again in a later game (an engine started afresh per game);
+// - a whole game as black on a phone (dark scheme), with a reload that resumes
+//   it and a PGN round trip through the load box;
+// - a promotion through the chooser, and the chooser, a picked-up piece and a
+//   drag left pending while a new game, a change of side or a reload comes;
+// - the phone held sideways: the status in view; the licences as text; the
+//   page offline after the first visit.
+// Throughout: the board, the marks (last move, check, legal targets), the
+// move list and the announcements match the game whenever the page asks for
+// a move; every refused press says why and sends nothing; the saved log is
+// what the page and its engine said; nothing is loaded from elsewhere.
 //
-//   node browser.js --site DIR --modules DIR [--chromium PATH] [--seed N]
-//                   [--screenshot FILE] [--workdir DIR]
+//   node browser.js --site DIR --modules DIR --server-modules DIR [--chromium PATH]
+//                   [--seed N] [--screenshots DIR] [--workdir DIR]
 'use strict';
 
 const fs = require('fs');
@@ -23,26 +29,27 @@ const os = require('os');
 const path = require('path');
 
 function usage(message) {
-  process.stderr.write(`${message}\nusage: node browser.js --site DIR --modules DIR [--chromium PATH] [--seed N] ` +
-    '[--screenshot FILE] [--workdir DIR]\n');
+  process.stderr.write(`${message}\nusage: node browser.js --site DIR --modules DIR --server-modules DIR ` +
+    '[--chromium PATH] [--seed N] [--screenshots DIR] [--workdir DIR]\n');
   process.exit(2);
 }
 
-const options = { site: null, modules: null, chromium: null, seed: 7, screenshot: null, workdir: null };
+const options = { site: null, modules: null, serverModules: null, chromium: null, seed: 7, screenshots: null, workdir: null };
 for (let i = 2; i < process.argv.length; i++) {
   const name = process.argv[i];
   const value = () => (i + 1 < process.argv.length ? process.argv[++i] : usage(`${name} needs a value`));
   switch (name) {
     case '--site': options.site = path.resolve(value()); break;
     case '--modules': options.modules = path.resolve(value()); break;
+    case '--server-modules': options.serverModules = path.resolve(value()); break;
     case '--chromium': options.chromium = value(); break;
     case '--seed': options.seed = Number(value()); break;
-    case '--screenshot': options.screenshot = path.resolve(value()); break;
+    case '--screenshots': options.screenshots = path.resolve(value()); break;
     case '--workdir': options.workdir = path.resolve(value()); break;
     default: usage(`unknown argument '${name}'`);
   }
 }
-if (!options.site || !options.modules) usage('--site and --modules are required');
+if (!options.site || !options.modules || !options.serverModules) usage('--site, --modules and --server-modules are required');
 if (!fs.existsSync(path.join(options.site, 'index.html'))) {
   process.stderr.write(`browser test: no site in ${options.site} (make web builds it)\n`);
   process.exit(1);
@@ -55,6 +62,7 @@ const { Fault, makeRng } = require('./support.js');
 const check = (condition, message) => {
   if (!condition) throw new Fault(message);
 };
+const json = (value) => JSON.stringify(value);
 
 // The first chromium on PATH, unless named.
 function findChromium() {
@@ -91,63 +99,129 @@ function humanMove(chess, rng) {
   return moves[moves.length - 1];
 }
 
+function squares() {
+  const all = [];
+  for (const file of 'abcdefgh') for (let rank = 1; rank <= 8; rank++) all.push(file + rank);
+  return all;
+}
+
 // A square the piece on `from` cannot reach and that holds none of its own
 // pieces (clicking an own piece would just pick that one up instead).
 function unreachableSquare(chess, from, rng) {
   const reachable = new Set(chess.moves({ square: from, verbose: true }).map((m) => m.to));
   const own = chess.get(from).color;
-  const squares = [];
-  for (const file of 'abcdefgh') {
-    for (let rank = 1; rank <= 8; rank++) {
-      const square = file + rank;
-      const piece = chess.get(square);
-      if (square !== from && !reachable.has(square) && !(piece && piece.color === own)) squares.push(square);
-    }
-  }
-  return squares[Math.floor(rng() * squares.length)];
+  const list = squares().filter((s) => {
+    const piece = chess.get(s);
+    return s !== from && !reachable.has(s) && !(piece && piece.color === own);
+  });
+  return list[Math.floor(rng() * list.length)];
 }
 
-// Records every line between the page and the engine's worker.
+// Records every line between the page and each engine Worker it starts,
+// and every text the page's notice line shows.
 function recordLines() {
-  window.__pelvornSent = [];
-  window.__pelvornReceived = [];
+  const workers = [];
+  window.__pelvornWorkers = workers;
+  const notices = [];
+  window.__pelvornNotices = notices;
+  document.addEventListener('DOMContentLoaded', () => {
+    const line = document.getElementById('notice');
+    if (line) new MutationObserver(() => notices.push(line.textContent)).observe(line, { childList: true, characterData: true, subtree: true });
+  });
   const NativeWorker = window.Worker;
   window.Worker = class extends NativeWorker {
     constructor(...args) {
       super(...args);
+      const record = { sent: [], received: [], terminated: false };
+      workers.push(record);
+      this.record = record;
       this.addEventListener('message', (event) => {
-        if (event.data && event.data.type === 'line') window.__pelvornReceived.push(event.data.text);
+        if (event.data && event.data.type === 'line') record.received.push(event.data.text);
       });
     }
 
     postMessage(message, transfer) {
-      if (message && message.type === 'line') window.__pelvornSent.push(message.text);
+      if (message && message.type === 'line') this.record.sent.push(message.text);
       return transfer === undefined ? super.postMessage(message) : super.postMessage(message, transfer);
+    }
+
+    terminate() {
+      this.record.terminated = true;
+      return super.terminate();
     }
   };
 }
 
+// The lines that start an engine on a game: the handshake, the moves
+// replayed, and "go" when it is the engine's turn.
+function replayLines(chess, human) {
+  const lines = ['xboard', 'protover 2', 'new', 'force', ...chess.history({ verbose: true }).map((m) => m.lan)];
+  if (!chess.isGameOver() && chess.turn() !== human) lines.push('go');
+  return lines;
+}
+
+const ANNOUNCEMENT = /^# (I checkmate|I'm checkmated) in (\d+) moves?\.$/;
+
 class PageGame {
-  constructor(page, rng, stats) {
+  constructor(page, rng, stats, viewport) {
     this.page = page;
     this.rng = rng;
     this.stats = stats;
+    this.viewport = viewport;
+    this.chess = new Chess();
+    this.side = 'w';
+    this.seen = { worker: -1, received: 0 };
   }
 
-  lines() {
-    return this.page.evaluate(() => ({ sent: [...window.__pelvornSent], received: [...window.__pelvornReceived] }));
+  // The lines of the page's current engine, and how many it has started.
+  async lines() {
+    return this.page.evaluate(() => {
+      const workers = window.__pelvornWorkers;
+      const last = workers[workers.length - 1] || { sent: [], received: [] };
+      return {
+        workers: workers.length,
+        live: workers.filter((w) => !w.terminated).length,
+        sent: [...last.sent],
+        received: [...last.received],
+      };
+    });
+  }
+
+  async waitForEngines(count, what) {
+    await this.page.waitForFunction((n) => window.__pelvornWorkers.length >= n, count, { timeout: 5000 })
+      .catch(() => { throw new Fault(`${what}: no fresh engine`); });
+  }
+
+  async state() {
+    return this.page.evaluate(() => document.body.dataset.state);
   }
 
   async waitForState(states, seconds = 60) {
     await this.page.waitForFunction((wanted) => wanted.includes(document.body.dataset.state), states,
       { timeout: seconds * 1000 });
-    return this.page.evaluate(() => document.body.dataset.state);
+    return this.state();
+  }
+
+  async squareCentre(square) {
+    await this.page.locator('#board').scrollIntoViewIfNeeded();
+    const box = await this.page.locator(`#board rect[data-square="${square}"]`).boundingBox();
+    check(box, `no square ${square} on the board`);
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
   }
 
   async clickSquare(square) {
-    const box = await this.page.locator(`#board rect[data-square="${square}"]`).boundingBox();
-    check(box, `no square ${square} on the board`);
-    await this.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    const { x, y } = await this.squareCentre(square);
+    await this.page.mouse.click(x, y);
+  }
+
+  async drag(from, to) {
+    const a = await this.squareCentre(from);
+    const b = await this.squareCentre(to);
+    await this.page.mouse.move(a.x, a.y);
+    await this.page.mouse.down();
+    await this.page.mouse.move((a.x + b.x) / 2, (a.y + b.y) / 2, { steps: 4 });
+    await this.page.mouse.move(b.x, b.y, { steps: 4 });
+    await this.page.mouse.up();
   }
 
   // The pieces on the board as the page shows them, square to piece ("wp").
@@ -161,87 +235,175 @@ class PageGame {
     });
   }
 
-  async checkBoard(what) {
+  // The board shows `chess`: at once, or within `settle` ms.
+  async checkBoard(what, chess = this.chess, settle = 0) {
     const expected = {};
-    for (const row of this.chess.board()) for (const p of row) if (p) expected[p.square] = p.color + p.type;
+    for (const row of chess.board()) for (const p of row) if (p) expected[p.square] = p.color + p.type;
     const same = (a, b) => Object.keys(a).length === Object.keys(b).length && Object.keys(a).every((k) => a[k] === b[k]);
-    // Pieces glide into place; the board must settle on the position.
-    const deadline = Date.now() + 5000;
+    const deadline = Date.now() + settle;
     let shown;
-    do {
+    for (;;) {
       shown = await this.shownPosition();
       if (same(shown, expected)) return;
+      if (Date.now() >= deadline) break;
       await this.page.waitForTimeout(50);
-    } while (Date.now() < deadline);
-    throw new Fault(`${what}: the board shows ${JSON.stringify(shown)}, expected ${JSON.stringify(expected)}`);
+    }
+    throw new Fault(`${what}: the board shows ${json(shown)}, expected ${json(expected)}`);
   }
 
   async checkMoveList(what) {
-    const shown = await this.page.$$eval('#moves li span', (spans) => spans.map((s) => s.textContent));
+    const shown = await this.page.$$eval('#moves button.move', (buttons) => buttons.map((b) => b.textContent));
     const history = this.chess.history();
-    check(JSON.stringify(shown) === JSON.stringify(history),
-      `${what}: the move list shows ${JSON.stringify(shown)}, expected ${JSON.stringify(history)}`);
+    check(json(shown) === json(history), `${what}: the move list shows ${json(shown)}, expected ${json(history)}`);
   }
 
-  // Every engine move that arrived since the last look: made in our own
-  // chess.js, then looked for on the board, in the highlight and the list.
-  async takeEngineMoves() {
+  // The last move, whoever made it, and the king in check are marked; the
+  // FEN shown is the position's.
+  async checkMarks(what, chess = this.chess) {
+    const history = chess.history({ verbose: true });
+    const last = history[history.length - 1];
+    const marks = await this.page.evaluate(() => ({
+      lastMove: document.getElementById('board').dataset.lastMove,
+      squares: document.querySelectorAll('#board .marker-square').length,
+      check: document.getElementById('board').dataset.check,
+      danger: document.querySelectorAll('#board .marker-circle-danger').length,
+      fen: document.getElementById('fen').value,
+    }));
+    check(marks.lastMove === (last ? last.lan : ''), `${what}: the marked move is ${json(marks.lastMove)}, expected ${last && last.lan}`);
+    check(marks.squares === (last ? 2 : 0), `${what}: ${marks.squares} squares marked as the last move`);
+    let king = '';
+    if (chess.inCheck()) {
+      for (const row of chess.board()) for (const p of row) if (p && p.type === 'k' && p.color === chess.turn()) king = p.square;
+    }
+    check(marks.check === king && marks.danger === (king ? 1 : 0),
+      `${what}: the king in check is marked ${json(marks.check)} (${marks.danger} marks), expected ${json(king)}`);
+    check(marks.fen === chess.fen(), `${what}: the FEN shown is ${marks.fen}, expected ${chess.fen()}`);
+  }
+
+  // What the page says of the engine's words: its own wording of the
+  // announcement that came with the engine's last move, if that is the last
+  // move of the game; nothing otherwise, and never the engine's own text.
+  async checkAnnouncement(what) {
     const { received } = await this.lines();
-    for (; this.seen < received.length; this.seen++) {
-      const line = received[this.seen];
-      if (!line.startsWith('move ')) continue;
-      const text = line.slice(5);
-      const move = this.chess.move({ from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4] });
-      this.stats.engineMoves++;
-      const what = `after the engine's ${move.san}`;
-      await this.checkBoard(what);
-      await this.checkMoveList(what);
-      const highlighted = await this.page.getAttribute('#board', 'data-last-move');
-      check(highlighted === move.lan, `${what}: the highlighted move is ${highlighted}`);
-      const markers = await this.page.locator('#board .marker-square').count();
-      check(markers === 2, `${what}: ${markers} squares highlighted, expected 2`);
+    const shown = await this.page.textContent('#announcement');
+    check(!/I checkmate|I'm checkmated|Congratulations|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
+    let expected = null;
+    const lastMove = received.map((l) => l.startsWith('move ')).lastIndexOf(true);
+    const history = this.chess.history({ verbose: true });
+    const engineMovedLast = history.length > 0 && history[history.length - 1].color !== this.side;
+    if (lastMove >= 0 && engineMovedLast && received[lastMove].slice(5) === history[history.length - 1].lan) {
+      const m = ANNOUNCEMENT.exec(received[lastMove + 1] || '');
+      if (m && !(m[1] === 'I checkmate' && m[2] === '0')) expected = m;
+    }
+    if (expected) {
+      check(shown.includes(expected[2]) && /mate/.test(shown), `${what}: the engine said ${json(received[lastMove + 1])}, the page ${json(shown)}`);
+      this.stats.announcements++;
+    } else {
+      check(shown === '', `${what}: a stale announcement is shown: ${json(shown)}`);
     }
   }
 
-  // Picks up a piece and clicks where it cannot go: refused, nothing sent.
-  async illegalClick() {
+  // Every engine move since the last look, made in our own chess.js.
+  async syncEngineMoves() {
+    const { workers, received } = await this.lines();
+    if (this.seen.worker !== workers) this.seen = { worker: workers, received: 0 };
+    for (; this.seen.received < received.length; this.seen.received++) {
+      const line = received[this.seen.received];
+      if (!line.startsWith('move ')) continue;
+      const text = line.slice(5);
+      this.chess.move({ from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4] });
+      this.stats.engineMoves++;
+    }
+  }
+
+  // The page as it asks for a move or shows the end: everything at once,
+  // for the board takes presses from then on; at the end, once drawn.
+  async checkShown(what, settle = 0) {
+    await this.checkBoard(what, this.chess, settle);
+    await this.checkMoveList(what);
+    await this.checkMarks(what);
+    await this.checkAnnouncement(what);
+  }
+
+  // A press that the page refuses: it says why, and sends nothing.
+  async refused(what, act, reason) {
+    const before = await this.lines();
+    const said = await this.page.evaluate(() => window.__pelvornNotices.length);
+    await act();
+    await this.page.waitForTimeout(150);
+    const after = await this.lines();
+    check(after.workers === before.workers && after.sent.length === before.sent.length,
+      `${what} sent ${json(after.sent.slice(before.sent.length))}`);
+    const notices = await this.page.evaluate((from) => window.__pelvornNotices.slice(from), said);
+    check(notices.some((text) => reason.test(text)), `${what}: the page says ${json(notices)}, expected ${reason}`);
+    this.stats.refusals++;
+  }
+
+  // Picks up a piece and clicks where it cannot go; clicks a piece of the
+  // engine's; types a move that is not one.
+  async refusals() {
     const movable = [...new Set(this.chess.moves({ verbose: true }).map((m) => m.from))];
     const from = movable[Math.floor(this.rng() * movable.length)];
     const to = unreachableSquare(this.chess, from, this.rng);
-    const before = await this.lines();
-    await this.clickSquare(from);
-    await this.clickSquare(to);
-    await this.page.waitForTimeout(300);
-    const after = await this.lines();
-    check(after.sent.length === before.sent.length,
-      `the refused click ${from}-${to} sent ${JSON.stringify(after.sent.slice(before.sent.length))}`);
-    check(await this.waitForState(['your-move'], 1) === 'your-move', `after the refused click ${from}-${to}`);
-    await this.checkBoard(`after the refused click ${from}-${to}`);
-    this.stats.refusedClicks++;
+    await this.refused(`the click ${from}-${to}`, async () => {
+      await this.clickSquare(from);
+      await this.clickSquare(to);
+    }, /Not a legal move/);
+    const theirs = squares().filter((s) => this.chess.get(s) && this.chess.get(s).color !== this.side);
+    await this.refused('a click on an engine piece', () => this.clickSquare(this.rng.pick(theirs)), /Pick up one of your pieces/);
+    await this.refused('the typed move "Ke9"', async () => {
+      await this.page.fill('#move-input', 'Ke9');
+      await this.page.press('#move-input', 'Enter');
+    }, /Not a legal move here/);
+    await this.page.fill('#move-input', '');
+    check(await this.state() === 'your-move', 'after the refusals');
+    await this.checkBoard('after the refusals');
   }
 
-  async humanMove() {
+  // One move of yours, made with the mouse (click, click; or a drag) or
+  // typed (standard notation or coordinates), right when the page asks.
+  async humanMove(how = this.rng.pick(['click', 'click', 'drag', 'san', 'coordinates'])) {
     const move = humanMove(this.chess, this.rng);
     const before = await this.lines();
-    await this.clickSquare(move.from);
-    await this.clickSquare(move.to);
-    let lan = move.from + move.to;
-    if (move.promotion) {
-      // The page asks; the choice is ours.
-      const piece = 'qrbn'[Math.floor(this.rng() * 4)];
-      const button = this.page.locator(`#board .promotion-dialog-button-group[data-piece="${move.color}${piece}"]`);
-      await button.waitFor({ timeout: 5000 });
-      const box = await button.boundingBox();
-      await this.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-      lan += piece;
-      this.stats.promotions.push(`${move.from}${move.to}=${piece}`);
+    const piece = 'qrbn'[Math.floor(this.rng() * 4)];
+    let lan = move.from + move.to + (move.promotion ? piece : '');
+    if (how === 'san' || how === 'coordinates') {
+      const typed = how === 'san' ? this.chess.move({ from: move.from, to: move.to, promotion: lan[4] }).san : lan;
+      if (how === 'san') this.chess.undo();
+      await this.page.fill('#move-input', typed);
+      await this.page.press('#move-input', 'Enter');
+    } else {
+      if (how === 'click') {
+        await this.clickSquare(move.from);
+        // The squares the piece may go to are marked (of the promotions only the queen's).
+        const targets = new Set(this.chess.moves({ square: move.from, verbose: true })
+          .filter((m) => !m.promotion || m.promotion === 'q').map((m) => m.to));
+        const marked = await this.page.$$eval('#board .marker-dot, #board .marker-bevel', (els) => els.length);
+        check(marked === targets.size, `${move.from} picked up: ${marked} squares marked, expected ${targets.size}`);
+        await this.clickSquare(move.to);
+      } else {
+        await this.drag(move.from, move.to);
+      }
+      if (move.promotion) {
+        // The page asks; the choice is ours.
+        const button = this.page.locator(`#board .promotion-dialog-button-group[data-piece="${move.color}${piece}"]`);
+        await button.waitFor({ timeout: 5000 });
+        const box = await button.boundingBox();
+        await this.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        this.stats.chooser.push(`${move.from}${move.to}=${piece}`);
+      }
     }
+    if (move.promotion) this.stats.promotions.push(`${move.from}${move.to}=${piece}`);
     const made = this.chess.move({ from: move.from, to: move.to, promotion: lan[4] });
-    // The move, and after the first move of a white game the "go" that
-    // hands the engine black.
-    const due = [made.lan];
-    if (!before.sent.includes('go')) due.push('go');
-    if (this.chess.isGameOver() && !this.chess.isCheckmate() && !this.chess.isStalemate()) due.unshift('force');
+    lan = made.lan;
+    // The move, and after the first move of yours to this engine the "go"
+    // that hands it the other side; "force" first on a draw the engine would
+    // play on.
+    const due = [lan];
+    if (!before.sent.includes('go') && !this.chess.isGameOver()) due.push('go');
+    if (this.chess.isGameOver() && !this.chess.isCheckmate() && !this.chess.isStalemate() && before.sent.includes('go')) {
+      due.unshift('force');
+    }
     const deadline = Date.now() + 5000;
     let sent;
     do {
@@ -249,61 +411,193 @@ class PageGame {
       if (sent.length >= due.length) break;
       await this.page.waitForTimeout(20);
     } while (Date.now() < deadline);
-    check(JSON.stringify(sent) === JSON.stringify(due), `your ${made.san} sent ${JSON.stringify(sent)}, expected ${JSON.stringify(due)}`);
+    if (json(sent) !== json(due)) throw new Fault(`your ${made.san} (${how}, ply ${this.chess.history().length}) sent ${json(sent)}, expected ${json(due)}; the page: ${await this.page.inputValue("#fen")} ${await this.page.textContent("#status")} ${await this.page.textContent("#notice")}; ours: ${this.chess.pgn()}`);
     this.stats.humanMoves++;
+    this.stats.ways[how] = (this.stats.ways[how] || 0) + 1;
+    // A press at once, on a square that was empty: whatever the page is
+    // doing, it says why the press does nothing.
+    const empty = squares().filter((s) => !this.chess.get(s));
+    await this.refused(`a press right after your ${made.san}`, () => this.clickSquare(this.rng.pick(empty)),
+      /thinking|being drawn|Pick up one of your pieces|game is over/);
   }
 
-  // One whole game as `colour`, started with the page's button.
-  async play(colour) {
+  // Starts a game with the button, throwing away one in progress if asked.
+  async newGame(colour) {
+    const before = await this.lines();
+    await this.page.click(colour === 'w' ? '#play-white' : '#play-black');
+    if (await this.page.locator('#confirm').isVisible()) await this.page.click('#confirm-discard');
+    await this.waitForEngines(before.workers + 1, 'a new game');
     this.side = colour;
     this.chess = new Chess();
-    this.seen = (await this.lines()).received.length;
-    await this.page.click(colour === 'w' ? '#play-white' : '#play-black');
-    let refusedThisGame = 0;
-    for (let ply = 0; ; ply++) {
-      check(ply < 400, 'the game does not end');
+    await this.waitForState(['your-move', 'thinking']);
+  }
+
+  // Plays on until the game ends; `at(ply)` is called whenever the page
+  // asks for a move, before the move is made.
+  async playOut(at = async () => {}) {
+    for (let turn = 0; ; turn++) {
+      check(turn < 400, 'the game does not end');
       const state = await this.waitForState(['your-move', 'over']);
-      await this.takeEngineMoves();
+      await this.syncEngineMoves();
       if (state === 'over') break;
-      check(this.chess.turn() === colour && !this.chess.isGameOver(),
+      await this.checkShown(`${this.chess.history().length} plies in`);
+      check(this.chess.turn() === this.side && !this.chess.isGameOver(),
         `the page waits for your move, but chess.js has ${this.chess.fen()}`);
-      if (refusedThisGame < 2 && (this.chess.history().length < 2 || this.rng() < 0.1)) {
-        await this.illegalClick();
-        refusedThisGame++;
-      }
+      if (await at(this.chess.history().length)) continue;
       await this.humanMove();
     }
     await this.page.waitForTimeout(200);
-    await this.takeEngineMoves();
+    await this.syncEngineMoves();
+    await this.checkShown('at the end', 5000);
     await this.checkEnding();
   }
 
-  // The page shows the end as chess.js sees it, with the engine's own words
-  // when it is the one that cannot move.
+  // The page shows the end as chess.js sees it; a press on the board now
+  // says that the game is over.
   async checkEnding() {
     const status = await this.page.textContent('#status');
-    const announcement = await this.page.textContent('#announcement');
     const c = this.chess;
     const { received } = await this.lines();
     let expected;
     if (c.isCheckmate()) {
       const engineMated = c.turn() !== this.side;
       expected = engineMated ? 'Checkmate: you win.' : 'Checkmate: Pelvorn wins.';
-      if (engineMated) {
-        check(received.includes('# Congratulations: Pelvorn is checkmated!'), 'the engine did not admit its mate');
-        check(announcement.includes('Congratulations: Pelvorn is checkmated!'), `announcement ${JSON.stringify(announcement)}`);
-      } else {
-        check(received.includes('# I checkmate in 0 moves.'), 'the engine did not announce its mate');
-        check(announcement.includes('I checkmate in 0 moves.'), `announcement ${JSON.stringify(announcement)}`);
-      }
+      if (engineMated) check(received.includes('# Congratulations: Pelvorn is checkmated!'), 'the engine did not admit its mate');
+      else check(received.includes('# I checkmate in 0 moves.'), 'the engine did not announce its mate');
     } else if (c.isStalemate()) {
       expected = 'Stalemate';
     } else {
       check(c.isGameOver(), `the page ended the game in ${c.fen()}, which chess.js plays on`);
       expected = 'Draw';
     }
-    check(status.startsWith(expected), `the page shows ${JSON.stringify(status)}, expected ${JSON.stringify(expected)}…`);
+    check(status.startsWith(expected), `the page shows ${json(status)}, expected ${json(expected)}…`);
+    const own = squares().filter((s) => c.get(s) && c.get(s).color === this.side);
+    await this.refused('a click after the end', () => this.clickSquare(this.rng.pick(own)), /game is over/);
     this.stats.endings.push(status);
+  }
+
+  // The first `ply` moves of the game.
+  cut(ply) {
+    const chess = new Chess();
+    for (const san of this.chess.history().slice(0, ply)) chess.move(san);
+    return chess;
+  }
+
+  // A take-back (or a load, or a reload) to the game `target`: a fresh
+  // engine, the old one ended, the game replayed into it, and "go" if it is
+  // the engine's turn.
+  async checkTakeBack(what, act, target, reload = false) {
+    const before = await this.lines();
+    await act();
+    await this.waitForEngines(reload ? 1 : before.workers + 1, what);
+    await this.waitForState(['your-move', 'thinking', 'over']);
+    const after = await this.lines();
+    this.chess = target;
+    const started = reload ? after.workers : after.workers - before.workers;
+    check(started === 1 && after.live === 1, `${what}: ${started} engines started, ${after.live} running`);
+    const expected = replayLines(target, this.side);
+    check(json(after.sent.slice(0, expected.length)) === json(expected), `${what}: the new engine got ${json(after.sent)}, expected ${json(expected)}`);
+    this.stats.takeBacks++;
+  }
+
+  // Steps back through the game by button and by key: the board shows the
+  // earlier positions, your own moves marked as well as the engine's; the
+  // board refuses a move meanwhile; nothing is sent; End returns.
+  async stepThrough() {
+    const before = await this.lines();
+    const history = this.chess.history();
+    await this.page.click('#step-back');
+    const earlier = new Chess();
+    for (const san of history.slice(0, -1)) earlier.move(san);
+    await this.checkBoard('one step back', earlier, 5000);
+    await this.checkMarks('one step back', earlier);
+    const own = squares().filter((s) => earlier.get(s) && earlier.get(s).color === this.side);
+    await this.refused('a click while looking back', () => this.clickSquare(this.rng.pick(own)), /earlier position/);
+    await this.page.click('#step-back');
+    await this.page.keyboard.press('Home');
+    await this.checkBoard('at the start', new Chess(), 5000);
+    await this.checkMarks('at the start', new Chess());
+    // The button pressed last is disabled at the start; the focus moves on.
+    const focused = await this.page.evaluate(() => document.activeElement.id);
+    check(focused === 'step-forward', `the focus at the start is on ${json(focused)}`);
+    await this.page.keyboard.press('ArrowRight');
+    await this.page.keyboard.press('ArrowRight');
+    const second = new Chess();
+    for (const san of history.slice(0, 2)) second.move(san);
+    await this.checkBoard('two steps on', second, 5000);
+    await this.checkMarks('two steps on', second);
+    await this.page.keyboard.press('End');
+    await this.checkBoard('back at the game', this.chess, 5000);
+    await this.checkMarks('back at the game');
+    const after = await this.lines();
+    check(after.workers === before.workers && after.sent.length === before.sent.length, 'stepping sent lines');
+    this.stats.steps = true;
+  }
+
+  // The board turned by the Flip button, `times` clicks in a row: white at
+  // the bottom or at the top, as the count says; nothing sent.
+  async flip(times, whiteAtBottom) {
+    const before = await this.lines();
+    for (let i = 0; i < times; i++) await this.page.click('#flip');
+    const deadline = Date.now() + 5000;
+    let bottom;
+    for (;;) {
+      const a1 = await this.page.locator('#board rect[data-square="a1"]').boundingBox();
+      const h8 = await this.page.locator('#board rect[data-square="h8"]').boundingBox();
+      bottom = a1 && h8 && a1.y > h8.y;
+      if (bottom === whiteAtBottom) break;
+      check(Date.now() < deadline, `after ${times} flips white is at the ${bottom ? 'bottom' : 'top'}`);
+      await this.page.waitForTimeout(50);
+    }
+    await this.checkBoard(`after ${times} flips`, this.chess, 5000);
+    const after = await this.lines();
+    check(after.sent.length === before.sent.length, 'a flip sent lines');
+  }
+
+  // The FEN copied to the clipboard is the position's.
+  async copyFen() {
+    await this.page.click('#copy-fen');
+    const copied = await this.page.evaluate(() => navigator.clipboard.readText());
+    check(copied === this.chess.fen(), `copied FEN ${json(copied)}, expected ${this.chess.fen()}`);
+  }
+
+  // The game saved as PGN: the standard tags, the result, the moves.
+  async savedPgn(dir) {
+    await this.page.click('#pgn-panel summary');
+    const [download] = await Promise.all([this.page.waitForEvent('download'), this.page.click('#save-pgn')]);
+    const file = path.join(dir, 'pelvorn.pgn');
+    await download.saveAs(file);
+    await this.page.click('#pgn-panel summary');
+    const text = fs.readFileSync(file, 'utf8');
+    const read = new Chess();
+    read.loadPgn(text);
+    const headers = read.getHeaders();
+    for (const tag of ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'Result']) {
+      check(headers[tag] && headers[tag] !== '?', `the PGN's ${tag} tag is ${json(headers[tag])}`);
+    }
+    check(/^\d{4}\.\d\d\.\d\d$/.test(headers.Date), `the PGN's date ${headers.Date}`);
+    check(headers[this.side === 'w' ? 'White' : 'Black'] === 'You' && headers[this.side === 'w' ? 'Black' : 'White'] === 'Pelvorn',
+      `the PGN's players ${headers.White} - ${headers.Black}`);
+    const c = this.chess;
+    const result = c.isCheckmate() ? (c.turn() === 'w' ? '0-1' : '1-0') : c.isGameOver() ? '1/2-1/2' : '*';
+    check(headers.Result === result && text.trim().endsWith(result), `the PGN's result ${headers.Result}, expected ${result}`);
+    check(json(read.history()) === json(c.history()), `the PGN's moves ${json(read.history())}`);
+    return text;
+  }
+
+  // A game loaded from PGN: the moves as given, a fresh engine replayed to
+  // them, play going on from the last move.
+  async loadPgn(text, what) {
+    await this.page.click('#pgn-panel summary');
+    await this.page.fill('#pgn-input', text);
+    const read = new Chess();
+    read.loadPgn(text);
+    await this.checkTakeBack(what, async () => {
+      await this.page.click('#load-pgn');
+      if (await this.page.locator('#confirm').isVisible()) await this.page.click('#confirm-discard');
+    }, read);
+    await this.page.click('#pgn-panel summary');
+    this.stats.pgnLoads++;
   }
 }
 
@@ -315,18 +609,21 @@ async function checkLog(page, dir) {
   const file = path.join(dir, 'pelvorn.log');
   await download.saveAs(file);
   const log = fs.readFileSync(file, 'utf8');
-  const { sent, received } = await page.evaluate(() => ({ sent: window.__pelvornSent, received: window.__pelvornReceived }));
+  const { sent, received } = await page.evaluate(() => {
+    const workers = window.__pelvornWorkers;
+    return workers[workers.length - 1];
+  });
   const lines = log.split('\n');
   check(lines.pop() === '', 'the log does not end with a line feed');
   check(/^\*\* Pelvorn Velkarune 0\.0\.1 Linux 32-bit build 2020-10-18 Velkarune 1\.07\.1$/.test(lines[0]),
-    `log banner ${JSON.stringify(lines[0])}`);
+    `log banner ${json(lines[0])}`);
   const body = lines.slice(1);
   const strays = body.filter((l) => !l.startsWith('-> ') && !l.startsWith('<- '));
-  check(strays.length === 0, `the log holds other lines: ${JSON.stringify(strays.slice(0, 5))}`);
+  check(strays.length === 0, `the log holds other lines: ${json(strays.slice(0, 5))}`);
   const logSent = body.filter((l) => l.startsWith('-> ')).map((l) => l.slice(3));
   const logReceived = body.filter((l) => l.startsWith('<- ')).map((l) => l.slice(3));
-  check(JSON.stringify(logSent) === JSON.stringify(sent), `the log's received lines differ from what the page sent`);
-  check(JSON.stringify(logReceived) === JSON.stringify(received), `the log's sent lines differ from what the page received`);
+  check(json(logSent) === json(sent), `the log's received lines differ from what the page sent`);
+  check(json(logReceived) === json(received), `the log's sent lines differ from what the page received`);
   // Each move of the engine answers a "go" or a move of yours.
   for (let i = 1; i < body.length; i++) {
     if (!body[i].startsWith('<- move ')) continue;
@@ -337,13 +634,354 @@ async function checkLog(page, dir) {
   await page.click('#log-panel summary');
   await page.waitForFunction((text) => document.getElementById('log').textContent === text, log, { timeout: 5000 });
   await page.click('#log-panel summary');
-  return { lines: lines.length, sent: sent.length, received: received.length };
+  return lines.length;
+}
+
+function newStats() {
+  return { humanMoves: 0, engineMoves: 0, refusals: 0, promotions: [], chooser: [], endings: [], takeBacks: 0,
+    pgnLoads: 0, announcements: 0, ways: {}, steps: false };
+}
+
+function describe(stats) {
+  const ways = Object.entries(stats.ways).map(([k, v]) => `${v} ${k}`).join(', ');
+  return `${stats.humanMoves} moves of yours (${ways}), ${stats.engineMoves} of the engine, ${stats.refusals} refusals, ` +
+    `${stats.takeBacks} take-backs, promotions ${stats.promotions.join(' ') || 'none'}, ` +
+    `${stats.announcements} announcements; "${stats.endings.join('", "')}"`;
+}
+
+// The site's background colour: light or dark, as the scheme asks.
+async function checkScheme(page, scheme) {
+  const rgb = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  const [r, g, b] = rgb.match(/\d+/g).map(Number);
+  const light = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+  check(scheme === 'dark' ? light < 0.3 : light > 0.7, `the ${scheme} scheme has the background ${rgb}`);
+}
+
+// Every part in a context of its own: nothing carried over.
+class Session {
+  constructor(browser, url, problems) {
+    this.browser = browser;
+    this.url = url;
+    this.problems = problems;
+  }
+
+  async open(viewport, scheme = 'light', extra = {}) {
+    const context = await this.browser.newContext({ viewport, colorScheme: scheme, acceptDownloads: true, ...extra });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(this.url).origin });
+    // Everything comes from the site itself: nothing from elsewhere.
+    context.on('request', (request) => {
+      if (!request.url().startsWith(this.url) && !/^(data|blob):/.test(request.url())) {
+        this.problems.push(`a request for ${request.url()}`);
+      }
+    });
+    const page = await context.newPage();
+    page.on('pageerror', (error) => this.problems.push(`page error: ${error.message}`));
+    // Chromium asks for /favicon.ico of a document without one, the licence
+    // texts here; the page itself names its icon.
+    const browsers = (url) => new URL(url).pathname === '/favicon.ico';
+    context.on('response', (response) => {
+      if (response.status() >= 400 && !browsers(response.url())) this.problems.push(`${response.status()} for ${response.url()}`);
+    });
+    page.on('console', (m) => {
+      if (m.type() === 'error' && !browsers(m.location().url || this.url)) this.problems.push(`console error: ${m.text()}`);
+    });
+    await page.addInitScript(recordLines);
+    await page.goto(this.url);
+    await page.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+    const board = await page.locator('#board').boundingBox();
+    check(board.x >= 0 && board.x + board.width <= viewport.width + 0.5 &&
+      board.width >= 0.8 * Math.min(viewport.width, viewport.height, 500),
+      `the board (${Math.round(board.width)} px at ${Math.round(board.x)}) does not fit a ${viewport.width}x${viewport.height} window`);
+    await checkScheme(page, scheme);
+    return { context, page };
+  }
+}
+
+async function shoot(page, name) {
+  if (!options.screenshots) return;
+  fs.mkdirSync(options.screenshots, { recursive: true });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.screenshot({ path: path.join(options.screenshots, name) });
+}
+
+// The desktop game as white, after a first move whose answer must come
+// again: every game and take-back gets a fresh engine.
+async function desktopGame(session, rng, dir) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const stats = newStats();
+  const play = new PageGame(page, rng, stats, viewport);
+  await play.waitForState(['your-move']);
+  const focusOn = (id, what) => page.waitForFunction((wanted) => document.activeElement && document.activeElement.id === wanted,
+    id, { timeout: 2000 }).catch(async () => {
+    throw new Fault(`${what}: the focus is on ${json(await page.evaluate(() => document.activeElement && document.activeElement.id))}, expected ${id}`);
+  });
+  const opening = async () => {
+    await page.fill('#move-input', 'd4');
+    await page.press('#move-input', 'Enter');
+    await play.waitForState(['your-move']);
+    const { received } = await play.lines();
+    return received.find((l) => l.startsWith('move '));
+  };
+  const first = await opening();
+  // Asked before the game in progress is thrown away: "Keep playing" keeps it.
+  await page.click('#play-white');
+  check(await page.locator('#confirm').isVisible(), 'no question before a game in progress is thrown away');
+  await page.click('#confirm-keep');
+  check(await page.$$eval('#moves button.move', (b) => b.length) === 2, 'the game was thrown away though kept');
+  await focusOn('move-input', 'after "Keep playing"');
+  await play.newGame('w');
+  await focusOn('move-input', 'after a new game');
+  const done = new Set();
+  const once = (name) => !done.has(name) && done.add(name);
+  await play.playOut(async (ply) => {
+    if (ply === 0 && once('refusals')) await play.refusals();
+    if (ply === 6 && once('steps')) {
+      await play.stepThrough();
+      await play.copyFen();
+      // Two flips in a row turn it back, though the board turns once at a
+      // time; one more, and the game goes on turned.
+      await play.flip(2, true);
+      await play.flip(1, false);
+    }
+    if (ply === 8 && once('take-back')) {
+      await play.flip(1, true);
+      // Take-back of your last move and its answer: your turn again.
+      await play.checkTakeBack('take-back', () => page.click('#take-back'), play.cut(ply - 2));
+      await focusOn('move-input', 'after a take-back');
+      return true;
+    }
+    if (ply === 10 && once('list')) {
+      // Back to your own third move from the move list: the engine's turn.
+      await play.checkTakeBack('take-back from the move list', () => page.click('#moves button.move[data-ply="5"]'), play.cut(5));
+      return true;
+    }
+    return false;
+  });
+  // A seed whose game ends too soon to try them all is no test of them.
+  const missing = ['refusals', 'steps', 'take-back', 'list'].filter((name) => !done.has(name));
+  check(missing.length === 0, `the game ended before ${missing.join(', ')} (try another --seed)`);
+  await shoot(page, 'web-desktop-light.png');
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await checkScheme(page, 'dark');
+  await shoot(page, 'web-desktop-dark.png');
+  await page.emulateMedia({ colorScheme: 'light' });
+  const pgn = await play.savedPgn(dir);
+  const logLines = await checkLog(page, dir);
+  // The same first move in a later game brings the same answer.
+  await play.newGame('w');
+  const again = await opening();
+  check(again === first, `1.d4 was answered with ${first} on a fresh page, with ${again} after a game`);
+  const { workers, live } = await play.lines();
+  check(live === 1, `${live} engines running after ${workers} started`);
+  await context.close();
+  return { stats, pgn, logLines, workers };
+}
+
+// The phone game as black, dark: a reload resumes it; a PGN round trip.
+async function phoneGame(session, rng, dir) {
+  const viewport = { width: 390, height: 844 };
+  const { context, page } = await session.open(viewport, 'dark', { hasTouch: false });
+  const stats = newStats();
+  const play = new PageGame(page, rng, stats, viewport);
+  await play.newGame('b');
+  let reloaded = false;
+  let roundTrip = false;
+  await play.playOut(async (ply) => {
+    if (ply === 5 && !reloaded) {
+      reloaded = true;
+      await play.checkTakeBack('a reload', async () => {
+        await page.reload();
+        await page.waitForFunction(() => document.body.dataset.state !== 'starting');
+      }, play.cut(ply), true);
+      check(await page.textContent('#notice') !== '', 'the resumed game is not said to be resumed');
+      return true;
+    }
+    if (ply === 9 && !roundTrip) {
+      roundTrip = true;
+      const text = await play.savedPgn(dir);
+      const kept = play.chess.history();
+      await play.newGame('b');
+      await play.waitForState(['your-move']);
+      await play.loadPgn(text, 'PGN loaded');
+      check(json(play.chess.history()) === json(kept), 'the PGN round trip changed the game');
+      return true;
+    }
+    return false;
+  });
+  await shoot(page, 'web-phone-dark.png');
+  await page.emulateMedia({ colorScheme: 'light' });
+  await checkScheme(page, 'light');
+  await shoot(page, 'web-phone-light.png');
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await checkLog(page, dir);
+  await context.close();
+  return stats;
+}
+
+// A position a pawn's step from promotion, by PGN.
+const PROMOTION_PGN = '1. a4 b5 2. axb5 a6 3. bxa6 Bb7 4. a7 Bc6 *';
+
+// The chooser, a picked-up piece and a drag left pending when a new game, a
+// change of side or a reload comes: none of them reaches the new game.
+async function pendingInput(session, rng) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const stats = newStats();
+  const play = new PageGame(page, rng, stats, viewport);
+  const chooser = page.locator('#board .promotion-dialog-button-group[data-piece="wn"]');
+  const toPromotion = async () => {
+    await play.waitForState(['your-move']);
+    await play.loadPgn(PROMOTION_PGN, 'the promotion position');
+    await play.waitForState(['your-move']);
+    await play.clickSquare('a7');
+    await play.clickSquare('b8');
+    await chooser.waitFor({ timeout: 5000 });
+    return chooser.boundingBox();
+  };
+  const nothingPending = async (what, expected) => {
+    await play.waitForState(['your-move', 'thinking']);
+    check(await chooser.count() === 0, `${what}: the chooser is still open`);
+    const { sent } = await play.lines();
+    check(json(sent) === json(expected), `${what}: the new engine got ${json(sent)}, expected ${json(expected)}`);
+    check(!(await page.isDisabled('#play-white')) && !(await page.isDisabled('#play-black')), `${what}: the new-game buttons are disabled`);
+  };
+  const fresh = ['xboard', 'protover 2', 'new', 'force'];
+  for (const [what, act, expected] of [
+    ['a new game', () => play.newGame('w'), fresh],
+    ['a change of side', () => play.newGame('b'), [...fresh, 'go']],
+    ['a reload', () => page.reload(), null],
+  ]) {
+    if (play.side !== 'w') await play.newGame('w');
+    const box = await toPromotion();
+    const saved = play.chess;
+    await act();
+    if (what === 'a reload') {
+      play.chess = saved;
+      await nothingPending(what, replayLines(saved, 'w'));
+    } else {
+      await nothingPending(what, expected);
+    }
+    // Where the chooser's knight was: no old move is sent.
+    const before = await play.lines();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForTimeout(300);
+    const after = await play.lines();
+    check(after.sent.length === before.sent.length && !after.sent.some((l) => l.startsWith('a7b8')),
+      `${what}: a click where the chooser was sent ${json(after.sent.slice(before.sent.length))}`);
+    await play.waitForState(['your-move']);
+  }
+  // A piece picked up, and one being dragged, as a new game comes (by the
+  // keyboard, the mouse being busy): the new game gets neither, though the
+  // knight stands on b1 in both.
+  for (const how of ['picked up', 'dragged']) {
+    await play.newGame('w');
+    await play.waitForState(['your-move']);
+    await page.fill('#move-input', 'd4');
+    await page.press('#move-input', 'Enter');
+    await play.waitForState(['your-move']);
+    const b1 = await play.squareCentre('b1');
+    const c3 = await play.squareCentre('c3');
+    if (how === 'picked up') {
+      await page.mouse.click(b1.x, b1.y);
+    } else {
+      await page.mouse.move(b1.x, b1.y);
+      await page.mouse.down();
+      await page.mouse.move((b1.x + c3.x) / 2, (b1.y + c3.y) / 2, { steps: 3 });
+    }
+    const before = await play.lines();
+    await page.focus('#play-white');
+    await page.keyboard.press('Enter');
+    check(await page.locator('#confirm').isVisible(), `a piece ${how}: no question before the game is thrown away`);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await play.waitForEngines(before.workers + 1, `a piece ${how}`);
+    await play.waitForState(['your-move']);
+    if (how === 'picked up') {
+      await page.mouse.click(c3.x, c3.y);
+    } else {
+      await page.mouse.move(c3.x, c3.y, { steps: 3 });
+      await page.mouse.up();
+    }
+    await page.waitForTimeout(300);
+    const { sent } = await play.lines();
+    check(json(sent) === json(fresh), `a piece ${how} as a new game came: the new engine got ${json(sent)}`);
+    await play.checkBoard(`a piece ${how} as a new game came`, new Chess());
+  }
+  // The promotion through the chooser, played.
+  await play.newGame('w');
+  const box = await toPromotion();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => {
+    const w = window.__pelvornWorkers;
+    return w[w.length - 1].sent.includes('a7b8n');
+  }, null, { timeout: 5000 });
+  play.chess.move('axb8=N');
+  stats.chooser.push('a7b8=n');
+  await play.waitForState(['your-move', 'over']);
+  await play.syncEngineMoves();
+  await play.checkShown('after the promotion to a knight');
+  await context.close();
+  return stats;
+}
+
+// A phone held sideways: the status in view, before and after a move; the
+// licences shown as text.
+async function sideways(session) {
+  const viewport = { width: 844, height: 390 };
+  const { context, page } = await session.open(viewport, 'light', { isMobile: true, hasTouch: true });
+  const inView = async (what) => {
+    const box = await page.locator('#status').boundingBox();
+    check(box && box.y >= 0 && box.y + box.height <= viewport.height && box.x + box.width <= viewport.width + 0.5,
+      `${what}: the status at ${json(box)} is out of a ${viewport.width}x${viewport.height} view`);
+  };
+  await inView('at the start');
+  await page.fill('#move-input', 'e4');
+  await page.press('#move-input', 'Enter');
+  await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2 &&
+    document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  await inView('after a move');
+  await shoot(page, 'web-phone-sideways.png');
+  for (const name of ['cm-chessboard', 'chess.js']) {
+    const link = page.locator('footer a', { hasText: name });
+    const href = await link.getAttribute('href');
+    const response = await page.request.get(new URL(href, session.url).toString());
+    check(/^text\/plain/.test(response.headers()['content-type']), `the ${name} licence is sent as ${response.headers()['content-type']}`);
+    const [popup] = await Promise.all([page.waitForEvent('load'), link.click()]);
+    void popup;
+    const text = await page.textContent('body');
+    check(/Copyright/.test(text), `the ${name} licence does not show as text`);
+    await page.goBack();
+    await page.waitForFunction(() => document.body.dataset.state !== 'starting', null, { timeout: 60000 });
+  }
+  await context.close();
+}
+
+// After a first visit the page works offline: the service worker keeps it.
+async function offline(session) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return (await fetch(link.href)).json();
+  });
+  check(manifest.start_url && manifest.icons && manifest.icons.length > 0 && manifest.display === 'standalone',
+    `the manifest ${json(manifest)}`);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  await page.fill('#move-input', 'Nf3');
+  await page.press('#move-input', 'Enter');
+  await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
+  check(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the offline page is not the service worker\'s');
+  await context.close();
 }
 
 async function main() {
   const dir = options.workdir || fs.mkdtempSync(path.join(os.tmpdir(), 'pelvorn-browser-'));
   fs.mkdirSync(dir, { recursive: true });
-  const server = await serve(options.site, 0);
+  const server = await serve(options.site, 0, { modules: options.serverModules });
   const url = `http://127.0.0.1:${server.address().port}/`;
   // The network is closed: no background traffic, no first-run work.
   // Chromium's sandbox stays on, except as root, where it cannot start.
@@ -354,45 +992,30 @@ async function main() {
       '--disable-gpu'],
   });
   const rng = makeRng(options.seed);
-  const report = [];
   const problems = [];
-  try {
-    for (const [colour, viewport] of [['w', { width: 1100, height: 820 }], ['b', { width: 390, height: 844 }]]) {
-      // A fresh context each game: nothing carried over.
-      const context = await browser.newContext({ viewport, acceptDownloads: true });
-      // Everything comes from the site itself: nothing from elsewhere.
-      context.on('request', (request) => {
-        if (!request.url().startsWith(url) && !/^(data|blob):/.test(request.url())) {
-          problems.push(`a request for ${request.url()}`);
-        }
-      });
-      const page = await context.newPage();
-      page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-      page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
-      await page.addInitScript(recordLines);
-      await page.goto(url);
-      await page.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
-      const board = await page.locator('#board').boundingBox();
-      check(board.x >= 0 && board.x + board.width <= viewport.width + 0.5 && board.width >= 0.8 * Math.min(viewport.width, 500),
-        `the board (${Math.round(board.width)} px at ${Math.round(board.x)}) does not fit a ${viewport.width} px window`);
-      const stats = { humanMoves: 0, engineMoves: 0, refusedClicks: 0, promotions: [], endings: [] };
-      const started = Date.now();
-      await new PageGame(page, rng, stats).play(colour);
-      const log = await checkLog(page, dir);
-      if (colour === 'w' && options.screenshot) {
-        // The finished game with its log open.
-        await page.click('#log-panel summary');
-        await page.waitForFunction(() => document.getElementById('log').textContent !== '', null, { timeout: 5000 });
-        fs.mkdirSync(path.dirname(options.screenshot), { recursive: true });
-        await page.screenshot({ path: options.screenshot });
-      }
-      check(problems.length === 0, problems.join('\n'));
-      report.push(`as ${colour === 'w' ? 'white' : 'black'} (${viewport.width}x${viewport.height}): ` +
-        `${stats.humanMoves} moves of yours, ${stats.engineMoves} of the engine, ` +
-        `${stats.refusedClicks} refused clicks, promotions ${stats.promotions.join(' ') || 'none'}; ` +
-        `"${stats.endings[0]}"; log ${log.lines} lines; ${((Date.now() - started) / 1000).toFixed(0)} s`);
-      await context.close();
+  const session = new Session(browser, url, problems);
+  const report = [];
+  const part = async (name, run) => {
+    const started = Date.now();
+    let result;
+    try {
+      result = await run();
+    } catch (error) {
+      if (error instanceof Fault) error.message = `${name}: ${error.message}`;
+      throw error;
     }
+    check(problems.length === 0, `${name}: ${problems.join('\n')}`);
+    report.push(`${name}: ${result}; ${((Date.now() - started) / 1000).toFixed(0)} s`);
+  };
+  try {
+    await part('desktop, white, light', async () => {
+      const r = await desktopGame(session, rng, dir);
+      return `${describe(r.stats)}; log ${r.logLines} lines; ${r.workers} engines started`;
+    });
+    await part('phone, black, dark', async () => describe(await phoneGame(session, rng, dir)));
+    await part('pending input', async () => `chooser ${(await pendingInput(session, rng)).chooser.join(' ')}`);
+    await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
+    await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {
     await browser.close();
     server.close();

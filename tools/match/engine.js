@@ -56,7 +56,7 @@ class Engine {
 
   log(line) {
     const seconds = ((Date.now() - this.born) / 1000).toFixed(3);
-    if (!this.transcript.closed) this.transcript.write(`${seconds} ${line}\n`);
+    if (!this.transcript.writableEnded) this.transcript.write(`${seconds} ${line}\n`);
   }
 
   send(line) {

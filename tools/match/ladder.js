@@ -13,6 +13,7 @@
 const fs = require('fs');
 const path = require('path');
 const { eloInterval, fitRating } = require('./elo');
+const { readGames } = require('./pgn');
 
 const ENGINE = 'pelvorn';
 const FORFEITS = new Set(['time forfeit', 'rules infraction', 'abandoned']);
@@ -23,14 +24,8 @@ function fail(message) {
 }
 
 function games(file) {
-  const found = [];
-  if (!fs.existsSync(file)) return found;
-  for (const block of fs.readFileSync(file, 'utf8').split(/\n(?=\[Event )/)) {
-    const tags = {};
-    for (const match of block.matchAll(/^\[(\w+) "((?:[^"\\]|\\.)*)"\]$/gm)) tags[match[1]] = match[2];
-    if (tags.Result) found.push(tags);
-  }
-  return found;
+  if (!fs.existsSync(file)) return [];
+  return readGames(fs.readFileSync(file, 'utf8')).games.map((game) => game.tags);
 }
 
 function collect(argv) {

@@ -25,6 +25,7 @@ const os = require('os');
 const path = require('path');
 const { Engine, EngineFault } = require('./engine');
 const { eloInterval } = require('./elo');
+const { readGames } = require('./pgn');
 
 function usage(message) {
   process.stderr.write(`match: ${message}\n` +
@@ -105,7 +106,7 @@ function parseArgs(argv) {
   for (const spec of options.engines) {
     // A move may take the engine's time plus the machine's delays.
     if (spec.timeout === undefined) spec.timeout = options.timeout + (spec.movetime || 0);
-    spec.startTimeout = Math.max(options.timeout, 5000);
+    spec.startTimeout = options.timeout;
   }
   return options;
 }
@@ -123,7 +124,8 @@ function readOpenings(file) {
     if (text === '' || text.startsWith('#')) return;
     const bar = text.indexOf('|');
     const name = bar < 0 ? `opening ${openings.length + 1}` : text.slice(0, bar).trim();
-    const sans = (bar < 0 ? text : text.slice(bar + 1)).trim().split(/\s+/).filter((word) => !/^\d+\.+$/.test(word));
+    const sans = (bar < 0 ? text : text.slice(bar + 1)).trim().split(/\s+/)
+      .filter((word) => word !== '' && !/^\d+\.+$/.test(word));
     const chess = new Chess();
     for (const san of sans) {
       try {
@@ -144,17 +146,18 @@ function toMove(verbose) {
 
 // ---------------------------------------------------------------- the PGN
 
-// The games already in the PGN: game number (its Round) to result.
+// The games already in the PGN: game number (its Round) to tags. A game cut
+// off at the end (the runner was killed while writing it) is dropped from the
+// file, to be played again.
 function readFinished(file) {
   const finished = new Map();
   if (!fs.existsSync(file)) return finished;
-  for (const block of fs.readFileSync(file, 'utf8').split(/\n(?=\[Event )/)) {
-    const tags = {};
-    for (const match of block.matchAll(/^\[(\w+) "((?:[^"\\]|\\.)*)"\]$/gm)) tags[match[1]] = match[2];
-    // A game cut off while it was written has no result behind its moves.
-    const body = block.replace(/^\[.*\]$/gm, '').trim();
-    if (!tags.Round || !/(1-0|0-1|1\/2-1\/2)$/.test(body)) continue;
-    finished.set(Number(tags.Round), tags);
+  const text = fs.readFileSync(file, 'utf8');
+  const { games, complete } = readGames(text);
+  for (const game of games) finished.set(Number(game.tags.Round), game.tags);
+  if (complete < text.length) {
+    process.stderr.write(`match: ${file}: an unfinished game at the end is dropped\n`);
+    fs.truncateSync(file, Buffer.byteLength(text.slice(0, complete)));
   }
   return finished;
 }
@@ -164,7 +167,9 @@ function pgnText(chess, tags, comment) {
   if (comment) chess.setComment(comment);
   // chess.js 1.4.0 loses the blank between two moves where its maxWidth
   // breaks the line after a comment; so one line from it, broken here.
-  const [head, moves] = chess.pgn().split(/\n\n(?!\[)/);
+  const text = chess.pgn().split('\n');
+  const head = text.filter((line) => line.startsWith('[')).join('\n');
+  const moves = text.filter((line) => !line.startsWith('[')).join(' ').trim();
   const lines = [];
   let line = '';
   for (const word of moves.split(' ')) {
@@ -243,9 +248,8 @@ async function playGame(number, opening, specs, dir) {
         break;
       }
     }
+    if (!outcome) outcome = adjudicate(chess, options.maxPlies);
     while (!outcome) {
-      outcome = adjudicate(chess, options.maxPlies);
-      if (outcome) break;
       const side = chess.turn();
       const engine = engines[side];
       const other = engines[side === 'w' ? 'b' : 'w'];
@@ -260,7 +264,7 @@ async function playGame(number, opening, specs, dir) {
       if (typeof text === 'object') {
         outcome = text.claim === 'resign'
           ? loss(side, 'resigns', 'normal')
-          : loss(side, `engine claimed '${text.claim}' in an unfinished game`, 'rules infraction');
+          : loss(side, `engine claimed ${text.claim.split(/\s/)[0]} in an unfinished game`, 'rules infraction');
         break;
       }
       const played = parseMove(chess, text);
@@ -270,7 +274,10 @@ async function playGame(number, opening, specs, dir) {
       }
       const move = toMove(played);
       moves.push(move);
-      other.opponentMoved(move);
+      // The opponent hears of the move only if the game goes on: an XBoard
+      // engine would think on a finished game.
+      outcome = adjudicate(chess, options.maxPlies);
+      if (!outcome) other.opponentMoved(move);
     }
   } finally {
     const stops = Object.values(engines).filter(Boolean).map((engine) =>

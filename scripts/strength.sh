@@ -13,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 plot_only=0
+command -v gnuplot >/dev/null || { echo "strength: gnuplot is missing (scripts/setup.sh strength)" >&2; exit 1; }
 if [ "${1:-}" = --plot ]; then plot_only=1; shift; fi
 results=$(realpath -m "${1:-build/strength}")
 pelvorn=$(realpath -m "${PELVORN:-build/64/pelvorn}")

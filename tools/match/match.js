@@ -330,6 +330,7 @@ async function main() {
   }
   fs.mkdirSync(path.dirname(options.pgn), { recursive: true });
   const workdir = options.workdir || fs.mkdtempSync(path.join(os.tmpdir(), 'pelvorn-match-'));
+  if (!options.workdir && !options.keep) temporary = workdir;
   fs.mkdirSync(workdir, { recursive: true });
 
   const progress = () => {
@@ -369,14 +370,18 @@ async function main() {
     }
   };
   await Promise.all(Array.from({ length: Math.min(options.concurrency, Math.max(queue.length, 1)) }, worker));
-  if (!options.workdir && !options.keep) fs.rmSync(workdir, { recursive: true, force: true });
+  if (temporary) fs.rmSync(temporary, { recursive: true, force: true });
   if (failure) throw failure;
 }
+
+// The directory the runner made for the games, removed however it ends.
+let temporary = null;
 
 // Interrupted: the finished games are in the PGN already; the engines go too.
 for (const signal of ['SIGINT', 'SIGTERM']) {
   process.on(signal, () => {
     for (const engine of Engine.live) engine.kill();
+    if (temporary) fs.rmSync(temporary, { recursive: true, force: true });
     process.exit(signal === 'SIGINT' ? 130 : 143);
   });
 }

@@ -20,19 +20,22 @@ pelvorn=$(realpath -m "${PELVORN:-build/64/pelvorn}")
 concurrency=${CONCURRENCY:-5}
 modules=build/match
 
-# NAME|RATING ON STOCKFISH'S SCALE (empty: none)|the opponent's engine settings
+# NAME|RATING ON STOCKFISH'S SCALE (empty: none)|ROUNDS|the opponent's engine settings.
+# Two rounds where one leaves the interval wider than ±50 Elo: stockfish's
+# games differ from round to round; the engines at fixed depths would
+# replay theirs.
 opponents=(
-    "stockfish-1350|1350|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1350 movetime=100"
-    "stockfish-1450|1450|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1450 movetime=100"
-    "stockfish-1550|1550|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1550 movetime=100"
-    "stockfish-1650|1650|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1650 movetime=100"
-    "stockfish-1750|1750|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1750 movetime=100"
-    "stockfish-1850|1850|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1850 movetime=100"
-    "fairymax-depth4||cmd=/usr/games/fairymax depth=4"
-    "hoichess-depth5||cmd=/usr/games/hoichess depth=5"
-    "sjeng-depth4||cmd=/usr/games/sjeng depth=4"
-    "glaurung-depth3||cmd=/usr/games/glaurung proto=uci depth=3"
-    "toga2-depth3||cmd=/usr/games/toga2 proto=uci depth=3"
+    "stockfish-1350|1350|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1350 movetime=100"
+    "stockfish-1450|1450|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1450 movetime=100"
+    "stockfish-1550|1550|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1550 movetime=100"
+    "stockfish-1650|1650|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1650 movetime=100"
+    "stockfish-1750|1750|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1750 movetime=100"
+    "stockfish-1850|1850|2|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1850 movetime=100"
+    "fairymax-depth4||1|cmd=/usr/games/fairymax depth=4"
+    "hoichess-depth5||1|cmd=/usr/games/hoichess depth=5"
+    "sjeng-depth4||1|cmd=/usr/games/sjeng depth=4"
+    "glaurung-depth3||1|cmd=/usr/games/glaurung proto=uci depth=3"
+    "toga2-depth3||1|cmd=/usr/games/toga2 proto=uci depth=3"
 )
 
 if [ "$plot_only" -eq 0 ]; then
@@ -49,7 +52,7 @@ if [ "$plot_only" -eq 0 ]; then
         echo "pelvorn: $(printf 'xboard\nprotover 2\nquit\n' | (cd "$(mktemp -d)" && "$pelvorn") | sed -n 's/.*myname="\([^"]*\)".*/\1/p')"
     } >"$results/machine.txt"
     for entry in "${opponents[@]}"; do
-        IFS='|' read -r name rating settings <<<"$entry"
+        IFS='|' read -r name rating rounds settings <<<"$entry"
         command=$(sed 's/^cmd=\([^ ]*\).*/\1/' <<<"$settings")
         if ! [ -x "$command" ]; then
             echo "strength: $command is missing, $name left out (apt-get install it)" >&2
@@ -59,7 +62,7 @@ if [ "$plot_only" -eq 0 ]; then
         # shellcheck disable=SC2086  # the settings are words without blanks
         node tools/match/match.js --modules "$modules/node_modules" \
             --engine cmd="$pelvorn" name=pelvorn --engine $settings name="$name" \
-            --openings tools/match/openings.txt --concurrency "$concurrency" --timeout 30000 \
+            --openings tools/match/openings.txt --rounds "$rounds" --concurrency "$concurrency" --timeout 30000 \
             --event "pelvorn - $name" --pgn "$results/$name.pgn"
     done
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The strength ladder's figures.
 //
-//   node ladder.js collect --results DIR --machine FILE --out FILE NAME|RATING|SETTINGS...
+//   node ladder.js collect --results DIR --machine FILE --out FILE NAME|RATING|ROUNDS|SETTINGS...
 //       counts pelvorn's wins, draws and losses in DIR/NAME.pgn for every
 //       opponent and writes them, with the machine's figures, to FILE;
 //   node ladder.js report FILE --out DIR
@@ -47,7 +47,7 @@ function collect(argv) {
   }
   lines.push('# opponent | rating | wins | draws | losses | pelvorn forfeits | opponent forfeits | settings');
   for (const entry of entries) {
-    const [name, rating, settings] = entry.split('|');
+    const [name, rating, , settings] = entry.split('|');
     const tally = { wins: 0, draws: 0, losses: 0, ours: 0, theirs: 0 };
     for (const game of games(path.join(results, `${name}.pgn`))) {
       const white = game.White === ENGINE;

@@ -126,7 +126,7 @@ function report(argv) {
     for (const line of machine) md.push(`- ${line}`);
   }
   fs.writeFileSync(path.join(out, 'strength.md'), `${md.join('\n')}\n`);
-  const fitBlock = fit ? `${fit.rating.toFixed(1)} ${fit.low.toFixed(1)} ${fit.high.toFixed(1)}` : '0 0 0';
+  const fitBlock = fit ? [fit.rating, fit.low, fit.high].map((x) => x.toFixed(3)).join(' ') : '0 0 0';
   fs.writeFileSync(path.join(out, 'strength.dat'),
     `${dat.join('\n')}\n\n\n${others.join('\n')}\n\n\n# fitted rating, low, high\n${fitBlock}\n`);
   if (fit) process.stdout.write(`pelvorn: ${fit.rating.toFixed(0)} (${fit.low.toFixed(0)} to ${fit.high.toFixed(0)}) on stockfish's UCI_Elo scale\n`);

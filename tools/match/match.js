@@ -331,6 +331,7 @@ async function main() {
   fs.mkdirSync(path.dirname(options.pgn), { recursive: true });
   const workdir = options.workdir || fs.mkdtempSync(path.join(os.tmpdir(), 'pelvorn-match-'));
   if (!options.workdir && !options.keep) temporary = workdir;
+  if (options.keep) process.stderr.write(`match: the engines' directories are kept in ${workdir}\n`);
   fs.mkdirSync(workdir, { recursive: true });
 
   const progress = () => {

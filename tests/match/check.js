@@ -209,6 +209,57 @@ function real(opponent, settings) {
   };
 }
 
+// ---------------------------------------------------------------- the ladder's figures
+
+function ladder() {
+  const { eloInterval, fitRating } = require(path.join(HERE, '..', '..', 'tools', 'match', 'elo.js'));
+  const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 0.05, `${what}: ${actual}, not ${expected}`);
+  // 75 %: +190.8 Elo; its interval from the spread of 1, 1, 1, 0.
+  const e = eloInterval(3, 0, 1);
+  near(e.elo, 190.85, 'Elo of 75 %');
+  near(e.scoreLow, 0.75 - 1.959964 * Math.sqrt(0.1875 / 4), 'low score');
+  near(e.low, -400 * Math.log10(1 / e.scoreLow - 1), 'low Elo');
+  assert.strictEqual(eloInterval(4, 0, 0).high, Infinity);
+  assert.ok(eloInterval(0, 0, 0) === null);
+  // Scores at 100 Elo below and above: exactly the expected ones at 1600.
+  const fit = fitRating([{ rating: 1500, wins: 64, draws: 0, losses: 36 }, { rating: 1700, wins: 36, draws: 0, losses: 64 }]);
+  assert.ok(Math.abs(fit.rating - 1600) < 1.5, `fitted ${fit.rating}`);
+  assert.ok(fit.low < 1600 && fit.high > 1600 && fit.high - fit.low < 200);
+  // Draws in place of half the wins and losses: the same rating, a narrower interval.
+  const drawn = fitRating([{ rating: 1500, wins: 46, draws: 36, losses: 18 }, { rating: 1700, wins: 18, draws: 36, losses: 46 }]);
+  assert.ok(Math.abs(drawn.rating - 1600) < 1.5 && drawn.high - drawn.low < fit.high - fit.low);
+
+  // Counting pelvorn's games in the PGNs, by colour and by forfeit.
+  const results = path.join(workdir, 'results');
+  fs.mkdirSync(results);
+  const game = (round, white, black, result, termination) =>
+    `[Event "e"]\n[Round "${round}"]\n[White "${white}"]\n[Black "${black}"]\n[Result "${result}"]\n` +
+    `[Termination "${termination}"]\n\n1. e4 e5 {why} ${result}\n\n`;
+  fs.writeFileSync(path.join(results, 'sf-1500.pgn'), game(1, 'pelvorn', 'sf', '1-0', 'normal') +
+    game(2, 'sf', 'pelvorn', '1-0', 'time forfeit') + game(3, 'pelvorn', 'sf', '1/2-1/2', 'normal') +
+    game(4, 'sf', 'pelvorn', '1-0', 'rules infraction') + game(5, 'pelvorn', 'sf', '0-1', 'normal') +
+    '[Event "e"]\n[Round "6"]\n[Result "1-0"]\n\n1. e4');
+  fs.writeFileSync(path.join(results, 'sf-1700.pgn'), game(1, 'pelvorn', 'sf', '0-1', 'abandoned') +
+    game(2, 'sf', 'pelvorn', '0-1', 'abandoned'));
+  const counts = path.join(workdir, 'strength-results.txt');
+  const tool = path.join(HERE, '..', '..', 'tools', 'match', 'ladder.js');
+  let run = spawnSync(process.execPath, [tool, 'collect', '--results', results, '--out', counts,
+    'sf-1500|1500|1|cmd=a b', 'sf-1700|1700|2|cmd=c', 'missing||1|cmd=d'], { encoding: 'utf8' });
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.deepStrictEqual(fs.readFileSync(counts, 'utf8').split('\n').filter((l) => l && !l.startsWith('#')),
+    ['sf-1500 | 1500 | 1 | 1 | 3 | 2 | 0 | cmd=a b', 'sf-1700 | 1700 | 1 | 0 | 1 | 1 | 1 | cmd=c']);
+  run = spawnSync(process.execPath, [tool, 'report', counts, '--out', workdir], { encoding: 'utf8' });
+  assert.strictEqual(run.status, 0, run.stderr);
+  const expected = fitRating([{ rating: 1500, wins: 1, draws: 1, losses: 3 }, { rating: 1700, wins: 1, draws: 0, losses: 1 }]);
+  assert.match(run.stdout, new RegExp(`^pelvorn: ${expected.rating.toFixed(0)} \\(`));
+  const table = fs.readFileSync(path.join(workdir, 'strength.md'), 'utf8');
+  assert.match(table, /\| sf-1500 \| 1500 \| 5 \| \+1 =1 −3 \| 30\.0 % \| −147 /);
+  const data = fs.readFileSync(path.join(workdir, 'strength.dat'), 'utf8').split('\n\n\n');
+  assert.strictEqual(data.length, 3, 'three blocks for gnuplot');
+  assert.match(data[0], /^1500 30\.00 /m);
+  assert.strictEqual(data[2].trim().split('\n').pop(), [expected.rating, expected.low, expected.high].map((x) => x.toFixed(3)).join(' '));
+}
+
 // ---------------------------------------------------------------- the cases
 
 const CASES = {
@@ -231,6 +282,7 @@ const CASES = {
   'silent-uci': fault('uci', 'silent', 'engine no "uciok" within 1.5 s', 'time forfeit'),
   'missing-xboard': fault('xboard', 'missing', 'engine could not be started: spawn /nonexistent/engine ENOENT', 'abandoned'),
   resume,
+  ladder,
   fairymax: real('/usr/games/fairymax', ['depth=2']),
   stockfish: real('/usr/games/stockfish', ['proto=uci', 'option.UCI_LimitStrength=true', 'option.UCI_Elo=1350', 'movetime=20']),
 };

@@ -54,8 +54,9 @@ if [ "$plot_only" -eq 0 ]; then
         echo "pelvorn: $(printf 'xboard\nprotover 2\nquit\n' | (cd "$(mktemp -d)" && "$pelvorn") | sed -n 's/.*myname="\([^"]*\)".*/\1/p')"
     } >"$results/machine.txt"
     for entry in "${opponents[@]}"; do
-        IFS='|' read -r name rating rounds settings <<<"$entry"
-        command=$(sed 's/^cmd=\([^ ]*\).*/\1/' <<<"$settings")
+        IFS='|' read -r name _ rounds settings <<<"$entry"
+        command=${settings%% *}
+        command=${command#cmd=}
         if ! [ -x "$command" ]; then
             echo "strength: $command is missing, $name left out (apt-get install it)" >&2
             continue

@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build64 build32 asan verify clang check test format play clean install package
+.PHONY: all build64 build32 asan verify clang check test format play clean install package strength strength-plot
 
 all: build64 build32
 
@@ -103,6 +103,19 @@ package:
 
 clean:
 	rm -rf build
+
+# The strength ladder: pelvorn against Debian's stockfish at several UCI_Elo
+# levels and Debian's other engines at fixed depths (about half an hour with
+# 5 games at once), then docs/strength-results.txt, docs/strength.md and the
+# plot docs/strength.png. A stopped run goes on from the games in
+# build/strength. strength-plot only redraws from docs/strength-results.txt.
+strength:
+	scripts/setup.sh strength
+	$(MAKE) build64
+	scripts/strength.sh build/strength
+
+strength-plot:
+	scripts/strength.sh --plot
 
 # ---- The engine as WebAssembly ------------------------------------------------
 # build/wasm: the engine and the tools for node (Emscripten); build/web: the

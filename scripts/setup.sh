@@ -7,12 +7,15 @@
 #   scripts/setup.sh web     Emscripten and node, for the WebAssembly build and the site
 #   scripts/setup.sh test    everything the tests need (both builds, GUI, fuzzing, soak, web)
 #   scripts/setup.sh package what make package needs (both builds, dpkg-shlibdeps)
+#   scripts/setup.sh strength the strength ladder's opponents, node and gnuplot
 set -euo pipefail
 
 profile=${1:-test}
 packages=(cmake g++ make googletest)
 if [ "$profile" = test ]; then
     packages+=(g++-multilib clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
+    # The match runner's short matches.
+    packages+=(stockfish)
     # The WebAssembly build and the browser test.
     packages+=(emscripten chromium)
     # pychess and gnome-chess, and the tools their tests drive them with.
@@ -21,6 +24,8 @@ elif [ "$profile" = web ]; then
     packages+=(emscripten)
 elif [ "$profile" = format ]; then
     packages=(clang-format)
+elif [ "$profile" = strength ]; then
+    packages+=(stockfish fairymax hoichess sjeng glaurung toga2 gnuplot-nox)
 fi
 # The Debian packages: dpkg-shlibdeps and file compute their dependencies, for
 # the i386 package from the i386 libraries; lintian and man for their tests.
@@ -34,7 +39,7 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 # Node.js may come from elsewhere than Debian; any node with npm will do.
-if { [ "$profile" = test ] || [ "$profile" = web ]; } && ! { command -v node && command -v npm; } >/dev/null; then
+if { [ "$profile" = test ] || [ "$profile" = web ] || [ "$profile" = strength ]; } && ! { command -v node && command -v npm; } >/dev/null; then
     missing+=(nodejs npm)
 fi
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The strength ladder: pelvorn against Debian's stockfish at several UCI_Elo
+# levels and against Debian's other engines at fixed depths, every opening of
+# tools/match/openings.txt with both colours. Then the table and the plot.
+#   scripts/strength.sh [RESULTS-DIR]   play (or go on with) the ladder, then count and plot
+#   scripts/strength.sh --plot          only the table and the plot, from docs/strength-results.txt
+# RESULTS-DIR (build/strength unless given) keeps one PGN per opponent; a run
+# that stops goes on from the games there. The counts land in
+# docs/strength-results.txt, the table in docs/strength.md, the plot in
+# docs/strength.png (with docs/strength.dat, what gnuplot reads).
+# CONCURRENCY (default 5) games at once; PELVORN, the engine (build/64/pelvorn).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+plot_only=0
+command -v gnuplot >/dev/null || { echo "strength: gnuplot is missing (scripts/setup.sh strength)" >&2; exit 1; }
+if [ "${1:-}" = --plot ]; then plot_only=1; shift; fi
+results=$(realpath -m "${1:-build/strength}")
+pelvorn=$(realpath -m "${PELVORN:-build/64/pelvorn}")
+concurrency=${CONCURRENCY:-5}
+modules=build/match
+
+# NAME|RATING ON STOCKFISH'S SCALE (empty: none)|ROUNDS|the opponent's engine settings.
+# Two rounds where one leaves the interval wider than ±50 Elo: stockfish's
+# games differ from round to round; the engines at fixed depths would
+# replay theirs.
+opponents=(
+    "stockfish-1350|1350|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1350 movetime=100"
+    "stockfish-1450|1450|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1450 movetime=100"
+    "stockfish-1550|1550|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1550 movetime=100"
+    "stockfish-1650|1650|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1650 movetime=100"
+    "stockfish-1750|1750|1|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1750 movetime=100"
+    "stockfish-1850|1850|2|cmd=/usr/games/stockfish proto=uci option.UCI_LimitStrength=true option.UCI_Elo=1850 movetime=100"
+    "fairymax-depth4||1|cmd=/usr/games/fairymax depth=4"
+    "hoichess-depth5||1|cmd=/usr/games/hoichess depth=5"
+    "sjeng-depth4||1|cmd=/usr/games/sjeng depth=4"
+    "glaurung-depth3||1|cmd=/usr/games/glaurung proto=uci depth=3"
+    "toga2-depth3||1|cmd=/usr/games/toga2 proto=uci depth=3"
+)
+
+if [ "$plot_only" -eq 0 ]; then
+    [ -x "$pelvorn" ] || { echo "strength: no engine at $pelvorn (make build64)" >&2; exit 1; }
+    mkdir -p "$results" "$modules"
+    cmake -DNPM=npm -DSOURCE=tools/match -DDESTINATION="$modules" -P cmake/npm-ci.cmake
+    # The machine the games were played on, beside them; written when the
+    # ladder starts and kept when a stopped one goes on.
+    [ -f "$results/machine.txt" ] || {
+        echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+        echo "cpu: $(lscpu | sed -n 's/^Model name: *//p' | head -1)"
+        echo "cores: $(nproc)"
+        echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+        echo "games at once: $concurrency"
+        echo "stockfish: $(printf 'uci\nquit\n' | /usr/games/stockfish | sed -n 's/^id name //p')"
+        echo "pelvorn: $(printf 'xboard\nprotover 2\nquit\n' | (cd "$(mktemp -d)" && "$pelvorn") | sed -n 's/.*myname="\([^"]*\)".*/\1/p')"
+    } >"$results/machine.txt"
+    for entry in "${opponents[@]}"; do
+        IFS='|' read -r name _ rounds settings <<<"$entry"
+        command=${settings%% *}
+        command=${command#cmd=}
+        if ! [ -x "$command" ]; then
+            echo "strength: $command is missing, $name left out (apt-get install it)" >&2
+            continue
+        fi
+        echo "strength: pelvorn - $name" >&2
+        # shellcheck disable=SC2086  # the settings are words without blanks
+        node tools/match/match.js --modules "$modules/node_modules" \
+            --engine cmd="$pelvorn" name=pelvorn --engine $settings name="$name" \
+            --openings tools/match/openings.txt --rounds "$rounds" --concurrency "$concurrency" --timeout 30000 \
+            --event "pelvorn - $name" --pgn "$results/$name.pgn"
+    done
+fi
+
+if [ "$plot_only" -eq 0 ]; then
+    node tools/match/ladder.js collect --results "$results" --machine "$results/machine.txt" \
+        --out docs/strength-results.txt "${opponents[@]}"
+fi
+node tools/match/ladder.js report docs/strength-results.txt --out docs
+gnuplot tools/match/strength.gp

@@ -1,0 +1,296 @@
+#!/usr/bin/env node
+// The match runner's tests, one case a run:
+//
+//   node check.js --case NAME --modules DIR --workdir DIR --engine PELVORN
+//
+// Adjudication cases play a scripted game between two stand-in engines (one
+// over XBoard, one over UCI) that ends by one rule; fault cases pit a
+// stand-in broken on purpose against a sound one; the real-engine cases play
+// pelvorn against Debian's fairymax and stockfish (status 77 when missing).
+// Every PGN written is read back with chess.js and replayed.
+'use strict';
+
+const assert = require('assert');
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
+const options = {};
+const argv = process.argv.slice(2);
+for (let i = 0; i < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = argv[i + 1];
+for (const key of ['case', 'modules', 'workdir', 'engine']) {
+  if (!options[key]) {
+    process.stderr.write(`check: --${key} is required\n`);
+    process.exit(2);
+  }
+}
+const { Chess } = require(path.join(path.resolve(options.modules), 'chess.js'));
+const HERE = __dirname;
+const MATCH = path.join(HERE, '..', '..', 'tools', 'match', 'match.js');
+const STANDIN = path.join(HERE, 'standin.js');
+const SKIP = 77;
+
+const workdir = path.resolve(options.workdir);
+fs.rmSync(workdir, { recursive: true, force: true });
+fs.mkdirSync(workdir, { recursive: true });
+
+// ---------------------------------------------------------------- helpers
+
+function writeFile(name, text) {
+  const file = path.join(workdir, name);
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+function scriptFile(name) {
+  return path.join(HERE, 'games', `${name}.txt`);
+}
+
+function scriptMoves(name) {
+  return fs.readFileSync(scriptFile(name), 'utf8').split('\n').filter((l) => !l.startsWith('#')).join(' ')
+    .split(/\s+/).filter(Boolean);
+}
+
+function standin(proto, script, name, ...fault) {
+  return ['cmd=' + process.execPath, 'arg=' + STANDIN, 'arg=--proto', `arg=${proto}`, 'arg=--script', `arg=${script}`,
+    'arg=--name', `arg=${name}`, ...fault.map((word) => `arg=${word}`), `proto=${proto}`, `name=${name}`];
+}
+
+// Runs the match runner; returns its status, its standard error and the games.
+function match(engines, extra, pgn = 'games.pgn') {
+  const args = [MATCH, '--modules', options.modules, '--pgn', path.join(workdir, pgn),
+    '--workdir', path.join(workdir, 'games'), ...extra];
+  for (const engine of engines) args.push('--engine', ...engine);
+  const run = spawnSync(process.execPath, args, { encoding: 'utf8', timeout: 150000 });
+  if (run.error) throw run.error;
+  return { status: run.status, stderr: run.stderr, games: readGames(path.join(workdir, pgn)) };
+}
+
+// Every game of the PGN, its tags, its final comment and its replayed board.
+function readGames(file) {
+  if (!fs.existsSync(file)) return [];
+  const text = fs.readFileSync(file, 'utf8');
+  assert.ok(text.endsWith('\n\n'), 'the PGN ends each game with a blank line');
+  return text.split(/\n\n(?=\[Event )/).map((block) => {
+    const chess = new Chess();
+    chess.loadPgn(block);
+    const tags = chess.getHeaders();
+    for (const tag of ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'Result', 'Termination']) {
+      assert.ok(tags[tag], `game has a ${tag} tag:\n${block}`);
+    }
+    assert.match(tags.Date, /^\d{4}\.\d\d\.\d\d$/);
+    assert.match(block.trim(), new RegExp(`\\s${tags.Result.replace(/[/.]/g, '\\$&')}$`), 'movetext ends in the result');
+    const comments = chess.getComments();
+    return { tags, block, chess, comment: comments.length ? comments[comments.length - 1].comment : '' };
+  });
+}
+
+const START = 'start |\n';
+
+function byRound(games) {
+  return [...games].sort((a, b) => Number(a.tags.Round) - Number(b.tags.Round));
+}
+
+// ---------------------------------------------------------------- adjudication
+
+// Both stand-ins play the script; each game of the two ends by RULE.
+function adjudication(script, expect, extra = []) {
+  return () => {
+    const openings = writeFile('openings.txt', START);
+    const { status, stderr, games } = match(
+      [standin('xboard', scriptFile(script), 'scripted-x'), standin('uci', scriptFile(script), 'scripted-u')],
+      ['--openings', openings, '--concurrency', '2', ...extra]);
+    assert.strictEqual(status, 0, stderr);
+    assert.strictEqual(games.length, 2, stderr);
+    const plies = expect.plies !== undefined ? expect.plies : scriptMoves(script).length;
+    for (const game of games) {
+      assert.strictEqual(game.tags.Result, expect.result, game.block);
+      assert.strictEqual(game.tags.Termination, expect.termination, game.block);
+      assert.strictEqual(game.comment, expect.comment, game.block);
+      assert.strictEqual(game.chess.history().length, plies, game.block);
+      assert.strictEqual(game.tags.PlyCount, String(plies));
+      if (expect.board) assert.ok(expect.board(game.chess), `the board agrees: ${game.chess.fen()}`);
+    }
+    // XBoard stand-in white in game 1, the UCI one in game 2.
+    const [first, second] = byRound(games);
+    assert.deepStrictEqual([first.tags.White, first.tags.Black], ['scripted-x', 'scripted-u']);
+    assert.deepStrictEqual([second.tags.White, second.tags.Black], ['scripted-u', 'scripted-x']);
+  };
+}
+
+// ---------------------------------------------------------------- faults
+
+// A stand-in broken on purpose (the first engine) against a sound one, from
+// two openings: it loses all four games with REASON and the match goes on.
+function fault(proto, kind, reason, termination, extra = []) {
+  return () => {
+    const moves = scriptMoves('fifty-move');
+    const openings = writeFile('openings.txt', `${START}two plies | ${moves.slice(0, 2).join(' ')}\n`);
+    const { status, stderr, games } = match(
+      [kind === 'missing' ? ['cmd=/nonexistent/engine', 'name=broken', `proto=${proto}`]
+        : standin(proto, scriptFile('fifty-move'), 'broken', '--fault', kind, '--at', '2'),
+      standin(proto === 'uci' ? 'xboard' : 'uci', scriptFile('fifty-move'), 'sound')],
+      ['--openings', openings, '--concurrency', '2', '--timeout', '1500', ...extra]);
+    assert.strictEqual(status, 0, stderr);
+    assert.deepStrictEqual(byRound(games).map((game) => game.tags.Round), ['1', '2', '3', '4'], stderr);
+    for (const game of games) {
+      const brokenIsWhite = game.tags.White === 'broken';
+      assert.strictEqual(game.tags.Result, brokenIsWhite ? '0-1' : '1-0', game.block);
+      assert.strictEqual(game.tags.Termination, termination, game.block);
+      assert.match(game.comment, new RegExp(`^${brokenIsWhite ? 'White' : 'Black'} ${reason}`), game.block);
+    }
+    assert.match(stderr, /4\/4 {2}broken \+0 =0 -4 {2}0\/4 \(0\.0 %\)/, 'the progress line has the running score');
+  };
+}
+
+// ---------------------------------------------------------------- the PGN kept
+
+function resume() {
+  const moves = scriptMoves('checkmate');
+  const openings = writeFile('openings.txt', `${START}one ply | ${moves[0]}\n`);
+  const engines = [standin('xboard', scriptFile('checkmate'), 'first'), standin('uci', scriptFile('checkmate'), 'second')];
+  const pgn = path.join(workdir, 'games.pgn');
+  let run = match(engines, ['--openings', openings, '--games', '2']);
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.strictEqual(run.games.length, 2);
+  const before = fs.readFileSync(pgn, 'utf8');
+  run = match(engines, ['--openings', openings, '--concurrency', '2']);
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.ok(fs.readFileSync(pgn, 'utf8').startsWith(before), 'the games played stay as they were');
+  assert.deepStrictEqual(byRound(run.games).map((game) => game.tags.Round), ['1', '2', '3', '4']);
+  assert.match(run.stderr, /^2\/4 {2}first \+1 =0 -1/m, 'the running score counts the games found');
+  const after = fs.readFileSync(pgn, 'utf8');
+  // Once complete, a run plays nothing.
+  run = match(engines, ['--openings', openings]);
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.strictEqual(fs.readFileSync(pgn, 'utf8'), after);
+  // A game cut off while written is dropped and played again.
+  fs.writeFileSync(pgn, `${after}[Event "first - second"]\n[Round "5"]\n\n1. e4`);
+  run = match(engines, ['--openings', openings, '--rounds', '2', '--games', '5']);
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.match(run.stderr, /an unfinished game at the end is dropped/);
+  assert.ok(fs.readFileSync(pgn, 'utf8').startsWith(after));
+  assert.deepStrictEqual(byRound(run.games).map((game) => game.tags.Round), ['1', '2', '3', '4', '5']);
+  // Another match's PGN is not mixed with this one.
+  run = match(engines, ['--openings', openings, '--event', 'another match', '--rounds', '2']);
+  assert.strictEqual(run.status, 1);
+  assert.match(run.stderr, /game 1 belongs to "first - second", not to "another match"/);
+}
+
+// ---------------------------------------------------------------- real engines
+
+function real(opponent, settings) {
+  return () => {
+    if (!fs.existsSync(opponent)) {
+      process.stdout.write(`${opponent} is missing: skipped\n`);
+      process.exit(SKIP);
+    }
+    const openings = writeFile('openings.txt',
+      'Ruy Lopez | e4 e5 Nf3 Nc6 Bb5 a6\nQueen\'s Gambit Declined | d4 d5 c4 e6 Nc3 Nf6\n');
+    const { status, stderr, games } = match(
+      [[`cmd=${options.engine}`, 'name=pelvorn'], [`cmd=${opponent}`, 'name=opponent', ...settings]],
+      ['--openings', openings, '--concurrency', '2', '--keep']);
+    assert.strictEqual(status, 0, stderr);
+    assert.deepStrictEqual(byRound(games).map((game) => [game.tags.Round, game.tags.White]),
+      [['1', 'pelvorn'], ['2', 'opponent'], ['3', 'pelvorn'], ['4', 'opponent']]);
+    for (const game of byRound(games)) {
+      const opening = Number(game.tags.Round) <= 2 ? ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5', 'a6'] : ['d4', 'd5', 'c4', 'e6', 'Nc3', 'Nf6'];
+      assert.deepStrictEqual(game.chess.history().slice(0, 6), opening);
+      assert.ok(['normal', 'adjudication'].includes(game.tags.Termination), `no forfeit:\n${game.block}`);
+      if (/mates$/.test(game.comment)) assert.ok(game.chess.isCheckmate());
+      // Each engine ran in a directory of its own: pelvorn's log is there.
+      const side = game.tags.White === 'pelvorn' ? 'white' : 'black';
+      const log = fs.readFileSync(path.join(workdir, 'games', `game-${game.tags.Round}`, side, 'pelvorn.log'), 'utf8');
+      const pelvornMoves = game.chess.history({ verbose: true })
+        .filter((move, ply) => ply >= 6 && (ply % 2 === 0) === (side === 'white'))
+        .map((move) => `<- move ${move.from}${move.to}${move.promotion || ''}`);
+      assert.deepStrictEqual(log.split('\n').filter((line) => line.startsWith('<- move')), pelvornMoves);
+    }
+  };
+}
+
+// ---------------------------------------------------------------- the ladder's figures
+
+function ladder() {
+  const { eloInterval, fitRating } = require(path.join(HERE, '..', '..', 'tools', 'match', 'elo.js'));
+  const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 0.05, `${what}: ${actual}, not ${expected}`);
+  // 75 %: +190.8 Elo; its interval from the spread of 1, 1, 1, 0.
+  const e = eloInterval(3, 0, 1);
+  near(e.elo, 190.85, 'Elo of 75 %');
+  near(e.scoreLow, 0.75 - 1.959964 * Math.sqrt(0.1875 / 4), 'low score');
+  near(e.low, -400 * Math.log10(1 / e.scoreLow - 1), 'low Elo');
+  assert.strictEqual(eloInterval(4, 0, 0).high, Infinity);
+  assert.ok(eloInterval(0, 0, 0) === null);
+  // Scores at 100 Elo below and above: exactly the expected ones at 1600.
+  const fit = fitRating([{ rating: 1500, wins: 64, draws: 0, losses: 36 }, { rating: 1700, wins: 36, draws: 0, losses: 64 }]);
+  assert.ok(Math.abs(fit.rating - 1600) < 1.5, `fitted ${fit.rating}`);
+  assert.ok(fit.low < 1600 && fit.high > 1600 && fit.high - fit.low < 200);
+  // Draws in place of half the wins and losses: the same rating, a narrower interval.
+  const drawn = fitRating([{ rating: 1500, wins: 46, draws: 36, losses: 18 }, { rating: 1700, wins: 18, draws: 36, losses: 46 }]);
+  assert.ok(Math.abs(drawn.rating - 1600) < 1.5 && drawn.high - drawn.low < fit.high - fit.low);
+
+  // Counting pelvorn's games in the PGNs, by colour and by forfeit.
+  const results = path.join(workdir, 'results');
+  fs.mkdirSync(results);
+  const game = (round, white, black, result, termination) =>
+    `[Event "e"]\n[Round "${round}"]\n[White "${white}"]\n[Black "${black}"]\n[Result "${result}"]\n` +
+    `[Termination "${termination}"]\n\n1. e4 e5 {why} ${result}\n\n`;
+  fs.writeFileSync(path.join(results, 'sf-1500.pgn'), game(1, 'pelvorn', 'sf', '1-0', 'normal') +
+    game(2, 'sf', 'pelvorn', '1-0', 'time forfeit') + game(3, 'pelvorn', 'sf', '1/2-1/2', 'normal') +
+    game(4, 'sf', 'pelvorn', '1-0', 'rules infraction') + game(5, 'pelvorn', 'sf', '0-1', 'normal') +
+    '[Event "e"]\n[Round "6"]\n[Result "1-0"]\n\n1. e4');
+  fs.writeFileSync(path.join(results, 'sf-1700.pgn'), game(1, 'pelvorn', 'sf', '0-1', 'abandoned') +
+    game(2, 'sf', 'pelvorn', '0-1', 'abandoned'));
+  const counts = path.join(workdir, 'strength-results.txt');
+  const tool = path.join(HERE, '..', '..', 'tools', 'match', 'ladder.js');
+  let run = spawnSync(process.execPath, [tool, 'collect', '--results', results, '--out', counts,
+    'sf-1500|1500|1|cmd=a b', 'sf-1700|1700|2|cmd=c', 'missing||1|cmd=d'], { encoding: 'utf8' });
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.deepStrictEqual(fs.readFileSync(counts, 'utf8').split('\n').filter((l) => l && !l.startsWith('#')),
+    ['sf-1500 | 1500 | 1 | 1 | 3 | 2 | 0 | cmd=a b', 'sf-1700 | 1700 | 1 | 0 | 1 | 1 | 1 | cmd=c']);
+  run = spawnSync(process.execPath, [tool, 'report', counts, '--out', workdir], { encoding: 'utf8' });
+  assert.strictEqual(run.status, 0, run.stderr);
+  const expected = fitRating([{ rating: 1500, wins: 1, draws: 1, losses: 3 }, { rating: 1700, wins: 1, draws: 0, losses: 1 }]);
+  assert.match(run.stdout, new RegExp(`^pelvorn: ${expected.rating.toFixed(0)} \\(`));
+  const table = fs.readFileSync(path.join(workdir, 'strength.md'), 'utf8');
+  assert.match(table, /\| sf-1500 \| 1500 \| 5 \| \+1 =1 −3 \| 30\.0 % \| −147 /);
+  const data = fs.readFileSync(path.join(workdir, 'strength.dat'), 'utf8').split('\n\n\n');
+  assert.strictEqual(data.length, 3, 'three blocks for gnuplot');
+  assert.match(data[0], /^1500 30\.00 /m);
+  assert.strictEqual(data[2].trim().split('\n').pop(), [expected.rating, expected.low, expected.high].map((x) => x.toFixed(3)).join(' '));
+}
+
+// ---------------------------------------------------------------- the cases
+
+const CASES = {
+  checkmate: adjudication('checkmate', { result: '0-1', termination: 'normal', comment: 'Black mates', board: (c) => c.isCheckmate() }),
+  stalemate: adjudication('stalemate', { result: '1/2-1/2', termination: 'normal', comment: 'stalemate', board: (c) => c.isStalemate() }),
+  threefold: adjudication('threefold', { result: '1/2-1/2', termination: 'normal', comment: 'threefold repetition', board: (c) => c.isThreefoldRepetition() }),
+  'fifty-move': adjudication('fifty-move', { result: '1/2-1/2', termination: 'normal', comment: 'fifty-move rule', board: (c) => c.isDrawByFiftyMoves() }),
+  'insufficient-material': adjudication('insufficient-material', { result: '1/2-1/2', termination: 'normal', comment: 'insufficient material', board: (c) => c.isInsufficientMaterial() }),
+  'ply-cap': adjudication('fifty-move', { result: '1/2-1/2', termination: 'adjudication', comment: 'draw at the ply cap (20 plies)', plies: 20 }, ['--max-plies', '20']),
+  'crash-xboard': fault('xboard', 'crash', 'engine crashed: ended by SIGSEGV', 'abandoned'),
+  'crash-uci': fault('uci', 'crash', 'engine crashed: ended by SIGSEGV', 'abandoned'),
+  'exit-uci': fault('uci', 'exit', 'engine ended with status 0', 'abandoned'),
+  'hang-xboard': fault('xboard', 'hang', 'engine no move within 1.5 s', 'time forfeit'),
+  'hang-uci': fault('uci', 'hang', 'engine no move within 1.5 s', 'time forfeit'),
+  'illegal-xboard': fault('xboard', 'illegal', 'engine sent an illegal move: e2e5', 'rules infraction'),
+  'illegal-uci': fault('uci', 'illegal', 'engine sent an illegal move: e2e5', 'rules infraction'),
+  'garbage-xboard': fault('xboard', 'garbage', 'engine sent an illegal move: xyzzy', 'rules infraction'),
+  'resign-xboard': fault('xboard', 'resign', 'resigns', 'normal'),
+  'claim-xboard': fault('xboard', 'claim', 'engine claimed 1-0 in an unfinished game', 'rules infraction'),
+  'silent-uci': fault('uci', 'silent', 'engine no "uciok" within 1.5 s', 'time forfeit'),
+  'missing-xboard': fault('xboard', 'missing', 'engine could not be started: spawn /nonexistent/engine ENOENT', 'abandoned'),
+  resume,
+  ladder,
+  fairymax: real('/usr/games/fairymax', ['depth=2']),
+  stockfish: real('/usr/games/stockfish', ['proto=uci', 'option.UCI_LimitStrength=true', 'option.UCI_Elo=1350', 'movetime=20']),
+};
+
+const test = CASES[options.case];
+if (!test) {
+  process.stderr.write(`check: no case '${options.case}' (${Object.keys(CASES).join(', ')})\n`);
+  process.exit(2);
+}
+test();
+process.stdout.write(`${options.case}: passed\n`);

@@ -1,0 +1,96 @@
+#!/usr/bin/env node
+// A stand-in engine for the match runner's tests: it speaks XBoard or UCI and
+// plays the moves of a script, whichever colour it has, or breaks on purpose.
+//
+//   node standin.js --proto xboard|uci --script FILE [--name NAME]
+//                   [--fault crash|exit|hang|illegal|garbage|resign|claim|silent --at N]
+//
+// The script is one game in coordinate moves; asked for a move, the stand-in
+// plays the script's move for the current ply. With --fault it breaks when
+// asked for its Nth move of the game (silent: it never finishes the handshake).
+'use strict';
+
+const fs = require('fs');
+const readline = require('readline');
+
+const options = { proto: 'xboard', script: null, name: 'standin', fault: null, at: 1 };
+const argv = process.argv.slice(2);
+for (let i = 0; i < argv.length; i += 2) {
+  const key = argv[i].replace(/^--/, '');
+  if (!(key in options) || i + 1 >= argv.length) {
+    process.stderr.write(`standin: bad argument ${argv[i]}\n`);
+    process.exit(2);
+  }
+  options[key] = key === 'at' ? Number(argv[i + 1]) : argv[i + 1];
+}
+const script = options.script
+  ? fs.readFileSync(options.script, 'utf8').split('\n').filter((line) => !line.startsWith('#')).join(' ').split(/\s+/).filter(Boolean)
+  : [];
+
+const send = (line) => process.stdout.write(`${line}\n`);
+let moves = [];
+let forced = true;
+let asked = 0;
+
+// The answer when asked for a move: the script's, or the fault.
+function play() {
+  asked++;
+  if (options.fault && asked === options.at) {
+    switch (options.fault) {
+      case 'crash': process.kill(process.pid, 'SIGSEGV'); return;
+      case 'exit': process.exit(0); return;
+      case 'hang': return;
+      case 'illegal': move('e2e5'); return; // never legal as a first move of either side
+      case 'garbage': move('xyzzy'); return;
+      case 'resign': send('resign'); return;
+      case 'claim': send('1-0 {White mates}'); return;
+      default: break;
+    }
+  }
+  const next = script[moves.length];
+  if (next === undefined) return; // the script is over: wait
+  moves.push(next);
+  move(next);
+}
+
+function move(text) {
+  send(options.proto === 'uci' ? `bestmove ${text}` : `move ${text}`);
+}
+
+readline.createInterface({ input: process.stdin }).on('line', (line) => {
+  const words = line.trim().split(/\s+/);
+  const command = words[0];
+  if (command === 'quit') process.exit(0);
+  if (options.fault === 'silent') return;
+  if (options.proto === 'uci') {
+    if (command === 'uci') {
+      send(`id name ${options.name}`);
+      send('uciok');
+    } else if (command === 'isready') {
+      send('readyok');
+    } else if (command === 'position') {
+      const at = words.indexOf('moves');
+      moves = at < 0 ? [] : words.slice(at + 1);
+    } else if (command === 'go') {
+      play();
+    }
+    return;
+  }
+  if (command === 'protover') {
+    send(`feature usermove=1 ping=1 myname="${options.name}"`);
+    send('feature done=1');
+  } else if (command === 'new') {
+    moves = [];
+    forced = false;
+  } else if (command === 'force') {
+    forced = true;
+  } else if (command === 'go') {
+    forced = false;
+    play();
+  } else if (command === 'ping') {
+    send(`pong ${words[1]}`);
+  } else if (command === 'usermove') {
+    moves.push(words[1]);
+    if (!forced) play();
+  }
+});

@@ -1,0 +1,394 @@
+#!/usr/bin/env node
+// A match between two chess engines, each over XBoard or UCI as it speaks,
+// from a fixed set of openings, each played with both colours.
+//
+//   node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE
+//                 [--rounds N] [--games N] [--concurrency N] [--max-plies N]
+//                 [--timeout MS] [--event TEXT] [--workdir DIR] [--keep] [--modules DIR] [--quiet]
+//
+// The first engine is the one measured; the running score is its. Engine keys:
+//   cmd=PATH  arg=ARG (one per argument)  name=NAME  proto=xboard|uci
+//   movetime=MS | depth=N | nodes=N   option.NAME=VALUE (UCI setoption, XBoard option)
+//   init=LINE (sent after the handshake)  timeout=MS (for one move)
+// Without a limit an XBoard engine plays as it likes (pelvorn has no clock)
+// and a UCI engine gets "go movetime 1000".
+//
+// Game N of the match is opening (N-1)/2 of the file (round after round),
+// with the first engine white in the odd games. Every finished game is
+// appended to the PGN at once; run again with the same PGN and the games
+// found there are skipped. An engine that ends, hangs past its timeout,
+// sends an illegal move or resigns loses the game; the match goes on.
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { Engine, EngineFault } = require('./engine');
+const { eloInterval } = require('./elo');
+const { readGames } = require('./pgn');
+
+function usage(message) {
+  process.stderr.write(`match: ${message}\n` +
+    'usage: node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE\n' +
+    '       [--rounds N] [--games N] [--concurrency N] [--max-plies N] [--timeout MS] [--event TEXT]\n' +
+    '       [--workdir DIR] [--keep] [--modules DIR] [--quiet]\n');
+  process.exit(2);
+}
+
+function parseEngine(pairs) {
+  const spec = { args: [], options: [], init: [], proto: 'xboard' };
+  for (const pair of pairs) {
+    const equals = pair.indexOf('=');
+    if (equals < 1) usage(`engine setting '${pair}' is not KEY=VALUE`);
+    const key = pair.slice(0, equals);
+    const value = pair.slice(equals + 1);
+    const number = () => {
+      if (!/^\d+$/.test(value)) usage(`${key} needs a non-negative integer, not '${value}'`);
+      return Number(value);
+    };
+    if (key.startsWith('option.')) spec.options.push([key.slice(7), value]);
+    else if (key === 'cmd') spec.cmd = value;
+    else if (key === 'arg') spec.args.push(value);
+    else if (key === 'name') spec.name = value;
+    else if (key === 'init') spec.init.push(value);
+    else if (key === 'proto') {
+      if (value !== 'xboard' && value !== 'uci') usage(`proto is xboard or uci, not '${value}'`);
+      spec.proto = value;
+    } else if (['movetime', 'depth', 'nodes', 'timeout'].includes(key)) spec[key] = number();
+    else usage(`unknown engine setting '${key}'`);
+  }
+  if (!spec.cmd) usage('an engine needs cmd=PATH');
+  if (spec.proto === 'xboard' && spec.nodes !== undefined) usage('nodes= is for UCI engines');
+  // A bare name is looked up on PATH by spawn; a path is taken from here.
+  if (spec.cmd.includes('/')) spec.cmd = path.resolve(spec.cmd);
+  return spec;
+}
+
+function parseArgs(argv) {
+  const options = { engines: [], rounds: 1, games: 0, concurrency: 1, maxPlies: 300, timeout: 10000,
+    event: null, workdir: null, keep: false, modules: null, quiet: false, openings: null, pgn: null };
+  for (let i = 0; i < argv.length; i++) {
+    const name = argv[i];
+    const value = () => {
+      if (i + 1 >= argv.length) usage(`${name} needs a value`);
+      return argv[++i];
+    };
+    const integer = () => {
+      const text = value();
+      if (!/^\d+$/.test(text)) usage(`${name} needs a non-negative integer, not '${text}'`);
+      return Number(text);
+    };
+    switch (name) {
+      case '--engine': {
+        const pairs = [];
+        while (i + 1 < argv.length && !argv[i + 1].startsWith('--')) pairs.push(argv[++i]);
+        options.engines.push(parseEngine(pairs));
+        break;
+      }
+      case '--openings': options.openings = value(); break;
+      case '--pgn': options.pgn = path.resolve(value()); break;
+      case '--rounds': options.rounds = integer(); break;
+      case '--games': options.games = integer(); break;
+      case '--concurrency': options.concurrency = Math.max(1, integer()); break;
+      case '--max-plies': options.maxPlies = integer(); break;
+      case '--timeout': options.timeout = integer(); break;
+      case '--event': options.event = value(); break;
+      case '--workdir': options.workdir = path.resolve(value()); break;
+      case '--keep': options.keep = true; break;
+      case '--modules': options.modules = path.resolve(value()); break;
+      case '--quiet': options.quiet = true; break;
+      default: usage(`unknown argument '${name}'`);
+    }
+  }
+  if (options.engines.length !== 2) usage('give two engines, each with --engine');
+  if (!options.openings) usage('--openings is required');
+  if (!options.pgn) usage('--pgn is required');
+  for (const spec of options.engines) {
+    // A move may take the engine's time plus the machine's delays.
+    if (spec.timeout === undefined) spec.timeout = options.timeout + (spec.movetime || 0);
+    spec.startTimeout = options.timeout;
+  }
+  return options;
+}
+
+const options = parseArgs(process.argv.slice(2));
+const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js') : 'chess.js');
+
+// ---------------------------------------------------------------- openings
+
+// One opening a line: "NAME | SAN MOVES"; '#' starts a comment line.
+function readOpenings(file) {
+  const openings = [];
+  fs.readFileSync(file, 'utf8').split('\n').forEach((text, index) => {
+    text = text.trim();
+    if (text === '' || text.startsWith('#')) return;
+    const bar = text.indexOf('|');
+    const name = bar < 0 ? `opening ${openings.length + 1}` : text.slice(0, bar).trim();
+    const sans = (bar < 0 ? text : text.slice(bar + 1)).trim().split(/\s+/)
+      .filter((word) => word !== '' && !/^\d+\.+$/.test(word));
+    const chess = new Chess();
+    for (const san of sans) {
+      try {
+        chess.move(san);
+      } catch {
+        throw new Error(`${file}:${index + 1}: '${san}' is not a legal move in ${name}`);
+      }
+    }
+    openings.push({ name, moves: chess.history({ verbose: true }).map(toMove) });
+  });
+  if (openings.length === 0) throw new Error(`${file}: no openings`);
+  return openings;
+}
+
+function toMove(verbose) {
+  return { san: verbose.san, lan: verbose.from + verbose.to + (verbose.promotion || '') };
+}
+
+// ---------------------------------------------------------------- the PGN
+
+// The games already in the PGN: game number (its Round) to tags. A game cut
+// off at the end (the runner was killed while writing it) is dropped from the
+// file, to be played again.
+function readFinished(file) {
+  const finished = new Map();
+  if (!fs.existsSync(file)) return finished;
+  const text = fs.readFileSync(file, 'utf8');
+  const { games, complete } = readGames(text);
+  for (const game of games) finished.set(Number(game.tags.Round), game.tags);
+  if (complete < text.length) {
+    process.stderr.write(`match: ${file}: an unfinished game at the end is dropped\n`);
+    fs.truncateSync(file, Buffer.byteLength(text.slice(0, complete)));
+  }
+  return finished;
+}
+
+function pgnText(chess, tags, comment) {
+  for (const [key, value] of Object.entries(tags)) chess.setHeader(key, value);
+  if (comment) chess.setComment(comment);
+  // chess.js 1.4.0 loses the blank between two moves where its maxWidth
+  // breaks the line after a comment; so one line from it, broken here.
+  const text = chess.pgn().split('\n');
+  const head = text.filter((line) => line.startsWith('[')).join('\n');
+  const moves = text.filter((line) => !line.startsWith('[')).join(' ').trim();
+  const lines = [];
+  let line = '';
+  for (const word of moves.split(' ')) {
+    if (line && line.length + 1 + word.length > 79) {
+      lines.push(line);
+      line = word;
+    } else {
+      line = line ? `${line} ${word}` : word;
+    }
+  }
+  lines.push(line);
+  return `${head}\n\n${lines.join('\n')}\n\n`;
+}
+
+// ---------------------------------------------------------------- one game
+
+const SIDE_NAMES = { w: 'White', b: 'Black' };
+
+function parseMove(chess, text) {
+  const coordinate = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/i.exec(text);
+  try {
+    if (coordinate) {
+      const move = { from: coordinate[1].toLowerCase(), to: coordinate[2].toLowerCase() };
+      if (coordinate[3]) move.promotion = coordinate[3].toLowerCase();
+      return chess.move(move);
+    }
+    return chess.move(text);
+  } catch {
+    return null;
+  }
+}
+
+// The rules' end of the game after the last move, or null.
+function adjudicate(chess, maxPlies) {
+  const mover = chess.turn() === 'w' ? 'Black' : 'White';
+  if (chess.isCheckmate()) return { result: mover === 'White' ? '1-0' : '0-1', reason: `${mover} mates`, termination: 'normal' };
+  if (chess.isStalemate()) return { result: '1/2-1/2', reason: 'stalemate', termination: 'normal' };
+  if (chess.isInsufficientMaterial()) return { result: '1/2-1/2', reason: 'insufficient material', termination: 'normal' };
+  if (chess.isDrawByFiftyMoves()) return { result: '1/2-1/2', reason: 'fifty-move rule', termination: 'normal' };
+  if (chess.isThreefoldRepetition()) return { result: '1/2-1/2', reason: 'threefold repetition', termination: 'normal' };
+  if (chess.history().length >= maxPlies) {
+    return { result: '1/2-1/2', reason: `draw at the ply cap (${maxPlies} plies)`, termination: 'adjudication' };
+  }
+  return null;
+}
+
+function loss(side, why, termination) {
+  return { result: side === 'w' ? '0-1' : '1-0', reason: `${SIDE_NAMES[side]} ${why}`, termination };
+}
+
+async function playGame(number, opening, specs, dir) {
+  const chess = new Chess();
+  const moves = [];
+  for (const move of opening.moves) {
+    chess.move(move.san);
+    moves.push(move);
+  }
+  const engines = { w: null, b: null };
+  let outcome = null;
+  try {
+    for (const side of ['w', 'b']) {
+      const engineDir = path.join(dir, side === 'w' ? 'white' : 'black');
+      fs.mkdirSync(engineDir, { recursive: true });
+      engines[side] = new Engine(specs[side], engineDir);
+    }
+    // Each engine is started and brought to the opening's position; a fault
+    // there is a loss like any other.
+    for (const side of ['w', 'b']) {
+      try {
+        engines[side].start();
+        await engines[side].handshake();
+        await engines[side].newGame(moves);
+      } catch (error) {
+        if (!(error instanceof EngineFault)) throw error;
+        outcome = loss(side, `engine ${error.message}`, error.termination);
+        break;
+      }
+    }
+    if (!outcome) outcome = adjudicate(chess, options.maxPlies);
+    while (!outcome) {
+      const side = chess.turn();
+      const engine = engines[side];
+      const other = engines[side === 'w' ? 'b' : 'w'];
+      let text;
+      try {
+        text = await engine.think(moves);
+      } catch (error) {
+        if (!(error instanceof EngineFault)) throw error;
+        outcome = loss(side, `engine ${error.message}`, error.termination);
+        break;
+      }
+      if (typeof text === 'object') {
+        outcome = text.claim === 'resign'
+          ? loss(side, 'resigns', 'normal')
+          : loss(side, `engine claimed ${text.claim.split(/\s/)[0]} in an unfinished game`, 'rules infraction');
+        break;
+      }
+      const played = parseMove(chess, text);
+      if (!played) {
+        outcome = loss(side, `engine sent an illegal move: ${text}`, 'rules infraction');
+        break;
+      }
+      const move = toMove(played);
+      moves.push(move);
+      // The opponent hears of the move only if the game goes on: an XBoard
+      // engine would think on a finished game.
+      outcome = adjudicate(chess, options.maxPlies);
+      if (!outcome) other.opponentMoved(move);
+    }
+  } finally {
+    const stops = Object.values(engines).filter(Boolean).map((engine) =>
+      engine.stop(outcome && outcome.result, outcome && outcome.reason));
+    await Promise.all(stops);
+  }
+  const names = { w: engines.w.name, b: engines.b.name };
+  return { chess, outcome, names };
+}
+
+// ---------------------------------------------------------------- the match
+
+function todayPgn() {
+  const now = new Date();
+  return `${now.getUTCFullYear()}.${String(now.getUTCMonth() + 1).padStart(2, '0')}.${String(now.getUTCDate()).padStart(2, '0')}`;
+}
+
+function scoreOf(result, firstIsWhite) {
+  if (result === '1/2-1/2') return 0.5;
+  return (result === '1-0') === firstIsWhite ? 1 : 0;
+}
+
+async function main() {
+  const openings = readOpenings(options.openings);
+  const total = options.games || openings.length * 2 * options.rounds;
+  const [first, second] = options.engines;
+  const nameOf = (spec) => spec.name || path.basename(spec.cmd);
+  const event = options.event || `${nameOf(first)} - ${nameOf(second)}`;
+  const finished = readFinished(options.pgn);
+  const tally = { wins: 0, draws: 0, losses: 0 };
+  const count = (score) => {
+    if (score === 1) tally.wins++;
+    else if (score === 0) tally.losses++;
+    else tally.draws++;
+  };
+  const queue = [];
+  for (let number = 1; number <= total; number++) {
+    const firstIsWhite = number % 2 === 1;
+    const done = finished.get(number);
+    if (!done) {
+      queue.push(number);
+      continue;
+    }
+    // Names in the PGN: whatever the engines called themselves then. A PGN of
+    // another match would mix two matches' games.
+    if (done.Event !== event) {
+      throw new Error(`${options.pgn}: game ${number} belongs to "${done.Event}", not to "${event}"`);
+    }
+    count(scoreOf(done.Result, firstIsWhite));
+  }
+  fs.mkdirSync(path.dirname(options.pgn), { recursive: true });
+  const workdir = options.workdir || fs.mkdtempSync(path.join(os.tmpdir(), 'pelvorn-match-'));
+  if (!options.workdir && !options.keep) temporary = workdir;
+  if (options.keep) process.stderr.write(`match: the engines' directories are kept in ${workdir}\n`);
+  fs.mkdirSync(workdir, { recursive: true });
+
+  const progress = () => {
+    if (options.quiet) return;
+    const n = tally.wins + tally.draws + tally.losses;
+    const points = tally.wins + tally.draws / 2;
+    const elo = eloInterval(tally.wins, tally.draws, tally.losses);
+    const eloText = elo ? `  Elo ${elo.elo >= 0 ? '+' : ''}${elo.elo.toFixed(0)} ` +
+      `[${elo.low.toFixed(0)}, ${elo.high.toFixed(0)}]` : '';
+    process.stderr.write(`${n}/${total}  ${nameOf(first)} +${tally.wins} =${tally.draws} -${tally.losses}  ` +
+      `${points}/${n}${n ? ` (${(100 * points / n).toFixed(1)} %)` : ''}${eloText}\n`);
+  };
+  if (finished.size > 0 && queue.length < total) progress();
+
+  let failure = null;
+  const worker = async () => {
+    while (queue.length > 0 && !failure) {
+      const number = queue.shift();
+      const firstIsWhite = number % 2 === 1;
+      const opening = openings[Math.floor((number - 1) / 2) % openings.length];
+      const specs = firstIsWhite ? { w: first, b: second } : { w: second, b: first };
+      const dir = path.join(workdir, `game-${number}`);
+      try {
+        const { chess, outcome, names } = await playGame(number, opening, specs, dir);
+        const tags = {
+          Event: event, Site: os.hostname(), Date: todayPgn(), Round: String(number),
+          White: names.w, Black: names.b, Result: outcome.result,
+          Opening: opening.name, Termination: outcome.termination, PlyCount: String(chess.history().length),
+        };
+        fs.appendFileSync(options.pgn, pgnText(chess, tags, outcome.reason));
+        count(scoreOf(outcome.result, firstIsWhite));
+        progress();
+      } catch (error) {
+        failure = failure || error;
+      }
+      if (!options.keep) fs.rmSync(dir, { recursive: true, force: true });
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(options.concurrency, Math.max(queue.length, 1)) }, worker));
+  if (temporary) fs.rmSync(temporary, { recursive: true, force: true });
+  if (failure) throw failure;
+}
+
+// The directory the runner made for the games, removed however it ends.
+let temporary = null;
+
+// Interrupted: the finished games are in the PGN already; the engines go too.
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, () => {
+    for (const engine of Engine.live) engine.kill();
+    if (temporary) fs.rmSync(temporary, { recursive: true, force: true });
+    process.exit(signal === 'SIGINT' ? 130 : 143);
+  });
+}
+
+main().catch((error) => {
+  for (const engine of Engine.live) engine.kill();
+  process.stderr.write(`match: ${error.message}\n`);
+  process.exit(1);
+});

@@ -67,9 +67,9 @@ std::FILE* OPENREGULARFILE(const std::string& ANAME) {
         return nullptr;
     }
     fcntl(FD, F_SETFL, fcntl(FD, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* FILE = fdopen(FD, "w");
-    if (FILE == nullptr) close(FD);
-    return FILE;
+    std::FILE* LOGFILE = fdopen(FD, "w");
+    if (LOGFILE == nullptr) close(FD);
+    return LOGFILE;
 }
 
 void TRANSCRIBE(std::string_view APREFIX, std::string_view ALINE) {

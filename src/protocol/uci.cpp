@@ -253,8 +253,9 @@ void SETOPTION(std::string_view ALINE, const std::vector<std::string_view>& AWOR
     const std::size_t NAMEEND = VALUEAT != 0 ? OFFSET(AWORDS[VALUEAT]) : ALINE.size();
     const std::string NAME = TRIMMED(ALINE.substr(NAMESTART, NAMEEND - NAMESTART));
     std::string VALUE = VALUEAT != 0 ? TRIMMED(ALINE.substr(OFFSET(AWORDS[VALUEAT]) + 5)) : "";
-    // Option names are read without regard to case, as UCI has them.
-    if (LOWERED(WORDSOF(NAME).empty() ? "" : NAME) != "debug log file") {
+    // Option names are read without regard to case or the blanks between words.
+    const std::vector<std::string_view> NAMEWORDS = WORDSOF(NAME);
+    if (LOWERED(JOINED(NAMEWORDS, 0, NAMEWORDS.size())) != "debug log file") {
         INFOSTRING("unknown option " + SHOWN(NAME) + ", nothing changed");
         return;
     }

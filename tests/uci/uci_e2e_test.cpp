@@ -246,6 +246,28 @@ TEST(UciE2e, PerftMatchesThePublishedCounts) {
               std::string::npos);
 }
 
+// A FEN's castling rights and en-passant square give the same tree as the
+// moves that reach its position.
+TEST(UciE2e, PerftFromAFenEqualsPerftFromTheMovesThatReachIt) {
+    struct Case {
+        const char* fen;
+        const char* moves;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", "g1f3 d7d5 f3g1 d5d4 e2e4"},
+        // Both king's rooks moved and back: castling only on the queen's side.
+        {"rnbqk2r/pppp1ppp/5n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w Qq - 8 6",
+         "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 h1g1 h8g8 g1h1 g8h8"},
+        {"r1bqkbnr/pppppppp/n7/8/8/7N/PPPPPPPP/RNBQKB1R w KQkq - 2 2", "g1h3 b8a6"},
+    };
+    for (const Case& c : cases) {
+        const EngineRun fen = runEngine("position fen " + std::string(c.fen) + "\ngo perft 4\nquit\n");
+        const EngineRun moves = runEngine("position startpos moves " + std::string(c.moves) + "\ngo perft 4\nquit\n");
+        EXPECT_NE(lastLineStartingWith(fen.out, "Nodes searched: "), "") << c.fen << fen.out;
+        EXPECT_EQ(fen.out, moves.out) << c.fen;
+    }
+}
+
 // Perft puts the engine's state back, search memory and all: the search
 // after it is the one without it, node for node.
 TEST(UciE2e, PerftLeavesTheSearchAsItWas) {

@@ -7,20 +7,22 @@
 #   moves    move input in force mode with "new" now and then, held to a
 #            reference game after every step (move_fuzzer.cpp)
 #   session  the whole command loop with its searches (command_fuzzer.cpp)
+#   uci      the UCI front end, FEN set-up and searches included
+#            (uci_fuzzer.cpp)
 #
 # Several targets run side by side. Fails on any crash, timeout, leak,
 # sanitizer report, range-check exit or failed check; the input that caused
 # it is left in build/fuzz/TARGET/artifacts/.
 #
-#   tests/fuzz/run.sh SECONDS [TARGET...]    all three when none is named
+#   tests/fuzz/run.sh SECONDS [TARGET...]    all four when none is named
 #   FUZZ_WORKERS=N    N processes per target (fork mode)
 #   FUZZ_READER_LIMIT=N    the reader target's text limit (below)
 #   FUZZ_OUT=DIR      where the targets, corpora and artifacts go (build/fuzz)
 set -euo pipefail
-SECONDS_TO_RUN=${1:?usage: tests/fuzz/run.sh SECONDS [reader|moves|session]...}
+SECONDS_TO_RUN=${1:?usage: tests/fuzz/run.sh SECONDS [reader|moves|session|uci]...}
 shift
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(reader moves session)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(reader moves session uci)
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$ROOT"
 OUT=${FUZZ_OUT:-build/fuzz}
@@ -64,7 +66,7 @@ build_engine() {
     rm -rf "$objects" && mkdir -p "$objects"
     export CXX FLAGS=$2 OBJECTS=$objects
     # shellcheck disable=SC2016
-    find src -name '*.cpp' ! -name main.cpp | sort | xargs -P 4 -I{} sh -c \
+    find src -name '*.cpp' ! -name '*main.cpp' | sort | xargs -P 4 -I{} sh -c \
         '$CXX $FLAGS -c {} -o "$OBJECTS/$(echo {} | tr / _).o"'
     touch "$objects.stamp"
 }
@@ -74,7 +76,7 @@ build_target() {
     mkdir -p "$OUT/$target/corpus" "$OUT/$target/artifacts" "$OUT/obj/$target"
     case $target in
     moves) build_engine engine-moves "$FAST $COUNTERS" ;;
-    session) build_engine engine-session "$FULL -fsanitize=fuzzer-no-link" ;;
+    session | uci) build_engine engine-session "$FULL -fsanitize=fuzzer-no-link" ;;
     esac
     # A reader built for another limit is stale too.
     if [ "$target" = reader ] && [ "$(cat "$OUT/reader/limit" 2>/dev/null)" != "$READER_LIMIT" ]; then rm -f "$binary"; fi
@@ -91,9 +93,11 @@ build_target() {
         "$CXX" $READER_FLAGS -fsanitize=fuzzer -Wl,--wrap=isatty,--wrap=fileno "$obj"/*.o -o "$binary.tmp"
         echo "$READER_LIMIT" >"$OUT/reader/limit"
         ;;
-    moves | session)
-        local harness=move_fuzzer flags=$FAST
+    moves | session | uci)
+        local harness=move_fuzzer flags=$FAST engine=$target
         [ "$target" = moves ] || { harness=command_fuzzer; flags=$FULL; }
+        # The UCI front end runs on the session target's engine objects.
+        [ "$target" = uci ] && { harness=uci_fuzzer; engine=session; }
         "$CXX" $flags -c "tests/fuzz/$harness.cpp" -o "$obj/$harness.o"
         # The recounts of what the engine derives from the board, which the
         # move-input target's state check calls.
@@ -102,11 +106,11 @@ build_target() {
             "$CXX" $flags -c "tests/support/$oracle.cpp" -o "$obj/$oracle.o"
         done
         # --wrap=_Exit lets the harness turn the engine's range-check exit into a crash.
-        "$CXX" $flags -fsanitize=fuzzer -Wl,--wrap=_Exit "$OUT/obj/engine-$target"/*.o "$obj/$harness.o" \
+        "$CXX" $flags -fsanitize=fuzzer -Wl,--wrap=_Exit "$OUT/obj/engine-$engine"/*.o "$obj/$harness.o" \
             "$obj/oracle.o" "$obj/plain_moves.o" "$obj/plain_assessment.o" -o "$binary.tmp"
         ;;
     *)
-        echo "fuzz: no target named $target (reader, moves, session)" >&2
+        echo "fuzz: no target named $target (reader, moves, session, uci)" >&2
         exit 2
         ;;
     esac
@@ -124,6 +128,7 @@ options() {
     reader) echo "-max_len=$READER_MAXLEN -timeout=10 -dict=tests/fuzz/commands.dict" ;;
     moves) echo "-max_len=160 -timeout=10" ;;
     session) echo "-max_len=20000 -timeout=30 -rss_limit_mb=2048 -dict=tests/fuzz/commands.dict" ;;
+    uci) echo "-max_len=20000 -timeout=30 -rss_limit_mb=2048 -dict=tests/fuzz/uci.dict" ;;
     esac
 }
 

@@ -1,0 +1,3 @@
+#include "protocol/uci.h"
+
+int main() { return PELVORNUCI(); }

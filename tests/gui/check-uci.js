@@ -17,14 +17,15 @@
 //   when the GUI sent a FEN, which pelvorn cannot take, in pelvorn-uci itself;
 // - with --game, the game as the GUI kept it (a line "start startpos" or
 //   "start fen F", and a line "moves M..." in coordinate notation) is the game
-//   of the dialogue: its moves are those of the last position sent, perhaps
-//   plus one, and each engine move in it is the last bestmove given for the
-//   position before it. With --book the GUI may have played moves for the
-//   engine from its opening book, where the engine got no "go";
-// - each of --expect's events happened: "takeback" (a position that takes
-//   back moves of the one before and that the engine then answered), "fen" (a
-//   FEN position answered), "black" (a bestmove for black in a game from the
-//   start position), "white" (likewise for white).
+//   of the dialogue: the last position sent is one of its last three, and each engine move in it is the last bestmove given for the
+//   position before it (a position sent as a FEN in place of the moves that
+//   led to it counts as the same). With --book the GUI may have played moves
+//   for the engine from its opening book, where the engine got no "go";
+// - each of --expect's events happened: "takeback" (a position no later in
+//   the game than the one before it, and not that one again, which the engine
+//   then answered), "fen" (a
+//   FEN position answered), "black" (a bestmove for black), "white" (one for
+//   white).
 // Prints "fault: ..." and "note: ..." lines and a summary; status 1 on a fault.
 'use strict';
 
@@ -125,6 +126,13 @@ function legalMove(game, move) {
   }
 }
 
+// The ply of the game at which a position stands: the FEN's move number and
+// side to move, and the moves after it.
+function plyOf(position) {
+  const [, side, , , , fullmove] = position.fen.split(' ');
+  return (Number(fullmove || 1) - 1) * 2 + (side === 'b' ? 1 : 0) + position.moves.length;
+}
+
 function sameStart(a, b) {
   return a.fen === b.fen;
 }
@@ -167,7 +175,11 @@ for (const line of lines) {
         continue;
       }
       position = { ...parsed, game, text, shorterThan: null };
-      if (previous && sameStart(previous, position) && !startsWith(position.moves, previous.moves)) {
+      // A game goes forward: a position no later in the game than the one
+      // before it, and not that one again, takes moves back. (A GUI may send
+      // the same game from the start position once and as a FEN another time.)
+      if (previous && plyOf(position) <= plyOf(previous) &&
+          !(plyOf(position) === plyOf(previous) && position.game.fen() === previous.game.fen())) {
         position.shorterThan = previous;
       }
       if (!parsed.startpos) anyFen = true;
@@ -222,8 +234,8 @@ for (const search of searches) {
     fault(`bestmove ${search.bestmove} is not legal for ${colour} after: ${search.position.text}`);
     continue;
   }
-  if (search.position.startpos) events[colour]++;
-  else events.fen++;
+  events[colour]++;
+  if (!search.position.startpos) events.fen++;
   if (search.position.shorterThan) {
     events.takeback++;
     takebacks.push(search);
@@ -361,46 +373,65 @@ function readGame(file) {
   return { fen: start === 'startpos' ? START : start.replace(/^fen /, ''), moves };
 }
 
+// A position as the board, the side to move and the castling rights: a GUI
+// that sends a FEN in place of moves may count the clocks its own way.
+const placeOf = (fen) => fen.split(' ').slice(0, 3).join(' ');
+
+// The ply of the game at which a position sent stands, counted from the
+// game's start, or -1 when it is not on the game's path.
+function plyInGame(position, fens, startPly) {
+  const ply = plyOf(position) - startPly;
+  if (!(ply >= 0 && ply < fens.length)) return -1;
+  return placeOf(position.game.fen()) === placeOf(fens[ply]) ? ply : -1;
+}
+
 function checkGame(game) {
   const played = play(game.fen, game.moves);
   if (typeof played === 'string') {
     fault(`the GUI's game is not legal: ${played}`);
     return;
   }
-  const sent = searches.map((s) => s.position).filter((p) => sameStart(p, game));
-  const last = previous;
-  if (!last || !sameStart(last, game)) {
-    fault('the last position sent is not from the start of the GUI\'s game');
-  } else if (!startsWith(game.moves, last.moves) || game.moves.length > last.moves.length + 1) {
-    fault(`the GUI's game (${game.moves.length} plies) is not the last position it sent (${last.moves.length} plies), ` +
-      'or that and one move more');
-  }
-  // Each ply of the game, at the engine's turns: the bestmove that the
-  // engine gave last for the position before it.
-  const engineSide = new Set(sent.map((p) => p.game.turn()));
+  // The position before each ply, and after the last.
+  const fens = [];
   const replay = new Chess(game.fen);
+  for (const move of game.moves) {
+    fens.push(replay.fen());
+    legalMove(replay, move);
+  }
+  fens.push(replay.fen());
+  const [, side, , , , fullmove] = game.fen.split(' ');
+  const startPly = (Number(fullmove || 1) - 1) * 2 + (side === 'b' ? 1 : 0);
+  for (const search of searches) search.ply = plyInGame(search.position, fens, startPly);
+
+  const lastPly = previous ? plyInGame(previous, fens, startPly) : -1;
+  // The engine moved, or the other side ended the game after its move.
+  if (lastPly < 0 || lastPly < game.moves.length - 2) {
+    fault(`the last position the GUI sent is not one of the last three of its game (${game.moves.length} plies)`);
+  }
+  // Each ply of the game at the engine's turns: the bestmove that the
+  // engine gave last for the position before it.
+  const engineSide = new Set(searches.filter((s) => s.ply >= 0).map((s) => s.position.game.turn()));
   let own = 0;
   let book = 0;
   for (let ply = 0; ply < game.moves.length; ply++) {
     const move = game.moves[ply];
-    if (engineSide.has(replay.turn())) {
-      const before = game.moves.slice(0, ply);
-      const answered = searches.filter((s) => sameStart(s.position, game) &&
-        s.position.moves.length === ply && startsWith(before, s.position.moves) && s.bestmove !== null);
-      const given = answered.length > 0 ? answered[answered.length - 1].bestmove : null;
-      if (given === move) {
-        own++;
-      } else if (given === null && options.book) {
-        book++;
-      } else if (given === null) {
-        // The other side's move, when the engine plays only one colour.
-        if (engineSide.size === 2) fault(`ply ${ply + 1} (${move}) of the GUI's game came with no "go" to the engine`);
-      } else {
-        fault(`ply ${ply + 1} of the GUI's game is ${move}, but the engine's last answer there was ${given}`);
-      }
+    const turn = fens[ply].split(' ')[1];
+    if (!engineSide.has(turn)) continue;
+    const answered = searches.filter((s) => s.ply === ply && s.bestmove !== null);
+    const given = answered.length > 0 ? answered[answered.length - 1].bestmove : null;
+    if (given === move) {
+      own++;
+    } else if (given === null && options.book) {
+      book++;
+    } else if (given === null) {
+      // The other side's move, when the engine plays only one colour.
+      if (engineSide.size === 2) fault(`ply ${ply + 1} (${move}) of the GUI's game came with no "go" to the engine`);
+    } else {
+      fault(`ply ${ply + 1} of the GUI's game is ${move}, but the engine's last answer there was ${given}`);
     }
-    legalMove(replay, move);
   }
+  const off = searches.filter((s) => s.ply < 0 && !s.position.shorterThan).length;
+  if (off > 0) note(`${off} searches were of positions off the game's final path (taken back)`);
   console.log(`the GUI's game: ${game.moves.length} plies, ${own} of them the engine's bestmoves` +
     (options.book ? `, ${book} played by the GUI from its book` : ''));
 }
@@ -424,24 +455,24 @@ async function main() {
         break;
       }
     }
-    console.log(`dialogue: ${searches.length} searches, ${events.white} as white and ${events.black} as black ` +
-      `from the start position, ${events.fen} from a FEN, ${events.takeback} after a take-back; ` +
+    console.log(`dialogue: ${searches.length} searches, ${events.white} for white and ${events.black} for black, ` +
+      `${events.fen} of them from a FEN, ${events.takeback} after a take-back; ` +
       `${same} bestmoves the same in ${reference} played again`);
   } finally {
     fs.rmSync(directory, { recursive: true, force: true });
   }
   for (const search of takebacks) {
     const before = search.position.shorterThan;
-    console.log(`take-back: after ${before.moves.length} plies, the GUI sent ${search.position.moves.length}; ` +
-      `the engine answered ${search.bestmove}`);
+    console.log(`take-back: after a position at ply ${plyOf(before)}, the GUI sent one at ply ` +
+      `${plyOf(search.position)}; the engine answered ${search.bestmove}`);
   }
   for (const what of options.expect) {
     if (events[what] === 0) {
       fault({
         takeback: 'no take-back: no position took back moves of the one before and got an answer',
         fen: 'no search from a FEN position',
-        black: 'the engine never moved for black in a game from the start position',
-        white: 'the engine never moved for white in a game from the start position',
+        black: 'the engine never moved for black',
+        white: 'the engine never moved for white',
       }[what]);
     }
   }

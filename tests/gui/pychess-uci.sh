@@ -62,6 +62,7 @@ for binary in "$engine" "$pelvorn"; do
     [ -x "$binary" ] || { echo "pychess-uci: no engine at $binary" >&2; exit 2; }
 done
 engine=$(cd "$(dirname "$engine")" && pwd)/$(basename "$engine")
+pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
 modules=$(cd "$modules" && pwd)
 mkdir -p "$out" || exit 2
 out=$(cd "$out" && pwd)
@@ -123,7 +124,7 @@ while kill -0 "$driver_pid" 2>/dev/null; do
         kill -TERM -- "-$driver_pid" 2>/dev/null
     fi
     if [ -n "$shot" ] && [ $shot_taken = 0 ] &&
-       [ "$(cat "$XDG_DATA_HOME"/pychess/*.log 2>/dev/null | grep -c 'bestmove' || true)" -ge 14 ] 2>/dev/null; then
+       [ "$(cat "$XDG_DATA_HOME"/pychess/*.log 2>/dev/null | grep -c "DEBUG: bestmove" || true)" -ge 8 ] 2>/dev/null; then
         shot_taken=1
         if command -v import >/dev/null; then
             # The window sits at the top left of an otherwise black screen.
@@ -143,3 +144,5 @@ seconds=$(($(date +%s) - start))
 cat "$XDG_DATA_HOME"/pychess/*.log >"$out/pychess.log" 2>/dev/null
 cat "$out/driver.out"
 echo "driver: status $rc after $seconds s"
+[ $over_limit = 1 ] && echo "FAIL: the games passed their limit of $limit s"
+"$here/check-pychess-uci.sh" "$out" "$engine" "$pelvorn" "$modules" && [ $over_limit = 0 ]

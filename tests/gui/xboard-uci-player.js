@@ -9,8 +9,9 @@
 //        --start new-black|edit-position [--fen FEN] [--seed N] [--moves N]
 //        [--undo-at PLY] [--shot FILE] [--modules DIR]
 //
-// new-black: File > New Game (Ctrl+N), then at once Mode > Machine Black
-// (Ctrl+B); the person plays white. edit-position: Mode > Edit Position
+// new-black: File > New Game (Ctrl+N), after which xboard is in Machine Black
+// (the engine plays black; xboard sends "new" and then only the person's
+// moves, no "go"); the person plays white at once. edit-position: Mode > Edit Position
 // (Ctrl+Shift+E), Edit > Paste Position (Ctrl+Shift+V) of FEN from the
 // clipboard, then Mode > Machine White (Ctrl+W) for the side to move in FEN
 // (white); the person plays black. With --undo-at, at the person's turn at
@@ -82,8 +83,9 @@ function makeRng(seed) {
   };
 }
 
+// xdotool's complaints about the focus on a bare X server are left out.
 function xdotool(...args) {
-  return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  return execFileSync('xdotool', args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
 }
 
 const key = (keys) => xdotool('key', '--window', options.window, '--clearmodifiers', keys);
@@ -142,10 +144,11 @@ async function play() {
   if (options.start === 'new-black') {
     game = new Chess();
     person = 'w';
+    // After New Game xboard is in Machine Black, its mode at the start (Mode >
+    // Machine Black itself wants black to move): the person just moves.
     key('ctrl+n');
     await waitFor('"new" to reach polyglot', 10, lineAfter(logged, /^GUI->Adapter: new$/));
-    await sleep(300);
-    key('ctrl+b');
+    await sleep(500);
   } else {
     game = new Chess(options.fen);
     person = game.turn() === 'w' ? 'b' : 'w';
@@ -204,10 +207,11 @@ async function play() {
       }
       if (!played) throw new Fault(`the engine's move ${text} is illegal after ${coordinates.join(' ')}`);
       coordinates.push(text);
-      if (!shotTaken && coordinates.length >= 16) {
+      if (!shotTaken && coordinates.length >= 10) {
         shotTaken = true;
         await sleep(700);
-        execFileSync('import', ['-window', options.window, options.shot]);
+        // The window sits at the top left of an otherwise black screen.
+        execFileSync('import', ['-window', 'root', '-trim', '+repage', options.shot]);
       }
     }
   }

@@ -59,7 +59,7 @@ PREFIX ?= /usr/local
 install:
 	scripts/setup.sh build
 	$(MAKE) build/64/CMakeCache.txt
-	cmake --build build/64 -j $(JOBS) --target pelvorn pelvorn-docs
+	cmake --build build/64 -j $(JOBS) --target pelvorn pelvorn-uci pelvorn-docs
 	DESTDIR="$(DESTDIR)" cmake --install build/64 --component pelvorn --prefix "$(PREFIX)"
 
 # The Debian packages build/packages/pelvorn_VERSION_amd64.deb and _i386.deb,
@@ -67,8 +67,8 @@ install:
 package:
 	scripts/setup.sh package
 	$(MAKE) build/64/CMakeCache.txt build/32/CMakeCache.txt
-	cmake --build build/64 -j $(JOBS) --target pelvorn pelvorn-docs
-	cmake --build build/32 -j $(JOBS) --target pelvorn pelvorn-docs
+	cmake --build build/64 -j $(JOBS) --target pelvorn pelvorn-uci pelvorn-docs
+	cmake --build build/32 -j $(JOBS) --target pelvorn pelvorn-uci pelvorn-docs
 	cd build/64 && env -u DESTDIR cpack -B ../packages
 	cd build/32 && env -u DESTDIR cpack -B ../packages
 	rm -rf build/packages/_CPack_Packages

@@ -67,9 +67,9 @@ std::FILE* OPENREGULARFILE(const std::string& ANAME) {
         return nullptr;
     }
     fcntl(FD, F_SETFL, fcntl(FD, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* FILE = fdopen(FD, "w");
-    if (FILE == nullptr) close(FD);
-    return FILE;
+    std::FILE* LOGFILE = fdopen(FD, "w");
+    if (LOGFILE == nullptr) close(FD);
+    return LOGFILE;
 }
 
 void TRANSCRIBE(std::string_view APREFIX, std::string_view ALINE) {
@@ -253,8 +253,9 @@ void SETOPTION(std::string_view ALINE, const std::vector<std::string_view>& AWOR
     const std::size_t NAMEEND = VALUEAT != 0 ? OFFSET(AWORDS[VALUEAT]) : ALINE.size();
     const std::string NAME = TRIMMED(ALINE.substr(NAMESTART, NAMEEND - NAMESTART));
     std::string VALUE = VALUEAT != 0 ? TRIMMED(ALINE.substr(OFFSET(AWORDS[VALUEAT]) + 5)) : "";
-    // Option names are read without regard to case, as UCI has them.
-    if (LOWERED(WORDSOF(NAME).empty() ? "" : NAME) != "debug log file") {
+    // Option names are read without regard to case or the blanks between words.
+    const std::vector<std::string_view> NAMEWORDS = WORDSOF(NAME);
+    if (LOWERED(JOINED(NAMEWORDS, 0, NAMEWORDS.size())) != "debug log file") {
         INFOSTRING("unknown option " + SHOWN(NAME) + ", nothing changed");
         return;
     }

@@ -9,18 +9,19 @@
 #   tests/fuzz/keep-corpus.sh TARGET [MAXBYTES]
 #
 # MAXBYTES is the length up to which an input may stay for its hit counts
-# (reader 512, moves 64, session 1024).
+# (reader 512, moves 64, session and uci 1024). FUZZ_OUT as for run.sh.
 set -euo pipefail
-TARGET=${1:?usage: tests/fuzz/keep-corpus.sh reader|moves|session [MAXBYTES]}
+TARGET=${1:?usage: tests/fuzz/keep-corpus.sh reader|moves|session|uci [MAXBYTES]}
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$ROOT"
-FUZZER=build/fuzz/$TARGET/fuzzer
+OUT=${FUZZ_OUT:-build/fuzz}
+FUZZER=$OUT/$TARGET/fuzzer
 KEPT=tests/fuzz/corpus/$TARGET
-WORK=build/fuzz/$TARGET/corpus
+WORK=$OUT/$TARGET/corpus
 case $TARGET in
 reader) MAXBYTES=${2:-512} ;;
 moves) MAXBYTES=${2:-64} ;;
-session) MAXBYTES=${2:-1024} ;;
+session | uci) MAXBYTES=${2:-1024} ;;
 *) echo "keep-corpus: no target named $TARGET" >&2; exit 2 ;;
 esac
 [ -x "$FUZZER" ] || { echo "keep-corpus: no $FUZZER; run tests/fuzz/run.sh first" >&2; exit 2; }

@@ -38,6 +38,7 @@ done
 expected="drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/games/
 -rwxr-xr-x root/root ./usr/games/pelvorn
+-rwxr-xr-x root/root ./usr/games/pelvorn-uci
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/pelvorn/
@@ -51,8 +52,9 @@ drwxr-xr-x root/root ./usr/share/games/plugins/xboard/
 -rw-r--r-- root/root ./usr/share/games/plugins/xboard/pelvorn.eng
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man6/
+-rw-r--r-- root/root ./usr/share/man/man6/pelvorn-uci.6.gz
 -rw-r--r-- root/root ./usr/share/man/man6/pelvorn.6.gz"
-actual=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $NF}' | sort -k3)
+actual=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $NF}' | LC_ALL=C sort -k3)
 [ "$actual" = "$expected" ] || fail "the package's files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$actual"))"
 

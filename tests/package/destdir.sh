@@ -18,12 +18,14 @@ DESTDIR=$stage cmake --install "$build" --component pelvorn --prefix /usr/local 
     { cat "$out/install.log" >&2; fail "cmake --install failed"; exit 1; }
 
 expected="-rwxr-xr-x usr/local/games/pelvorn
+-rwxr-xr-x usr/local/games/pelvorn-uci
 -rw-r--r-- usr/local/share/doc/pelvorn/changelog.gz
 -rw-r--r-- usr/local/share/doc/pelvorn/copyright
 -rw-r--r-- usr/local/share/games/plugins/logos/pelvorn.png
 -rw-r--r-- usr/local/share/games/plugins/xboard/pelvorn.eng
+-rw-r--r-- usr/local/share/man/man6/pelvorn-uci.6.gz
 -rw-r--r-- usr/local/share/man/man6/pelvorn.6.gz"
-actual=$(cd "$stage" && find . -type f -printf '%M %P\n' | sort -k2)
+actual=$(cd "$stage" && find . -type f -printf '%M %P\n' | LC_ALL=C sort -k2)
 [ "$actual" = "$expected" ] || fail "installed files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$actual"))"
 
@@ -35,15 +37,18 @@ eng=$stage/usr/local/share/games/plugins/xboard/pelvorn.eng
 file -b "$stage/usr/local/share/games/plugins/logos/pelvorn.png" | grep -q '^PNG image data' ||
     fail "the logo is not a PNG"
 
-# The manual page is whole and renders without a complaint from groff.
-man=$stage/usr/local/share/man/man6/pelvorn.6.gz
-if gzip -t "$man" 2>/dev/null; then
-    zcat "$man" | head -1 | grep -q '^\.TH PELVORN 6 ' || fail "pelvorn.6 does not begin with its .TH line"
-    warnings=$(zcat "$man" | groff -man -Tutf8 -ww -z 2>&1)
-    [ -z "$warnings" ] || fail "groff warns about pelvorn.6: $warnings"
-else
-    fail "pelvorn.6.gz is not a whole gzip file"
-fi
+# The manual pages are whole and render without a complaint from groff.
+for page in pelvorn pelvorn-uci; do
+    man=$stage/usr/local/share/man/man6/$page.6.gz
+    title=$(tr '[:lower:]' '[:upper:]' <<<"$page" | sed 's/-/\\\\-/')
+    if gzip -t "$man" 2>/dev/null; then
+        zcat "$man" | head -1 | grep -q "^\.TH $title 6 " || fail "$page.6 does not begin with its .TH line"
+        warnings=$(zcat "$man" | groff -man -Tutf8 -ww -z 2>&1)
+        [ -z "$warnings" ] || fail "groff warns about $page.6: $warnings"
+    else
+        fail "$page.6.gz is not a whole gzip file"
+    fi
+done
 
 [ $failures -eq 0 ] && echo "destdir: PASS"
 [ $failures -eq 0 ]

@@ -101,7 +101,7 @@ fi
 # The installation. --path-include keeps the manual page and the copyright
 # even where dpkg is set to leave out /usr/share/man or /usr/share/doc (as in
 # slim container images).
-dpkg_locked --path-include=/usr/share/man/man6/pelvorn.6.gz --path-include='/usr/share/doc/pelvorn/*' \
+dpkg_locked --path-include=/usr/share/man/man6/pelvorn.6.gz --path-include=/usr/share/man/man6/pelvorn-uci.6.gz --path-include='/usr/share/doc/pelvorn/*' \
     -i "$deb" >"$scratch/dpkg-install.out" || { fail "dpkg -i failed"; exit 1; }
 installed=1
 
@@ -118,10 +118,21 @@ features="feature ping=0 setboard=0 usermove=0 memory=0 sigint=0 sigterm=0 mynam
 head -1 "$scratch/engine/pelvorn.log" 2>/dev/null | grep -q "^\*\* $name Linux 64-bit " ||
     fail "pelvorn.log does not begin with the banner: $(head -1 "$scratch/engine/pelvorn.log" 2>/dev/null)"
 
+# The UCI program answers its handshake and writes no file.
+mkdir "$scratch/uci"
+(cd "$scratch/uci" && printf 'uci\nquit\n' | /usr/games/pelvorn-uci >out 2>err) ||
+    fail "/usr/games/pelvorn-uci ended with status $?"
+grep -qx "id name $name" "$scratch/uci/out" && grep -qx uciok "$scratch/uci/out" ||
+    fail "/usr/games/pelvorn-uci answered: $(cat "$scratch/uci/out")"
+[ -s "$scratch/uci/err" ] && fail "/usr/games/pelvorn-uci wrote to standard error: $(cat "$scratch/uci/err")"
+[ "$(ls "$scratch/uci")" = "$(printf 'err\nout')" ] || fail "/usr/games/pelvorn-uci wrote a file: $(ls "$scratch/uci")"
+
 if command -v man >/dev/null; then
     page=$(man -w pelvorn 2>&1) || fail "man -w pelvorn finds no page: $page"
     man -aw pelvorn 2>/dev/null | grep -qx /usr/share/man/man6/pelvorn.6.gz ||
         fail "man does not find /usr/share/man/man6/pelvorn.6.gz: $page"
+    man -aw pelvorn-uci 2>/dev/null | grep -qx /usr/share/man/man6/pelvorn-uci.6.gz ||
+        fail "man does not find /usr/share/man/man6/pelvorn-uci.6.gz"
 fi
 
 # xboard started once more by the same user adds the new plugin's engine to

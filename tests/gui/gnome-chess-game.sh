@@ -2,7 +2,8 @@
 # Plays one game against pelvorn in gnome-chess on a virtual display, with
 # clicks, as a person would (gnome-chess-player.js), then checks the game,
 # pelvorn.log and gnome-chess's own record of what it wrote to the engine and
-# read from it.
+# read from it. With -u, the same against pelvorn-uci, and gnome-chess's
+# record of the UCI dialogue goes to check-uci.js.
 #
 #   gnome-chess-game.sh [options] PELVORN OUTDIR MODULES
 #
@@ -29,7 +30,7 @@
 # wrong usage.
 set -uo pipefail
 
-usage() { sed -n '7,20s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+usage() { sed -n '8,21s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
 colour=white seed=1 moves=150 limit=300 shot="" watch=0 replay="" undo_at=""
 while getopts "c:S:m:l:s:wu:U:h" opt; do

@@ -8,7 +8,8 @@
 # one of the draw rules; when the person of game 3 took back; and when each
 # game's dialogue, as pychess's log has it, passes check-uci.js against the
 # game that pychess kept: pelvorn-uci as white in game 1, as black in games 2
-# and 3, and a take-back answered in game 3. Status 1 otherwise.
+# and 3, and a take-back answered in game 3; the engine's plies without a "go"
+# are those that pychess's book gave. Status 1 otherwise.
 set -uo pipefail
 
 out=${1:?usage: check-pychess-uci.sh OUTDIR PELVORN-UCI PELVORN MODULES}
@@ -78,7 +79,12 @@ while IFS=$'\t' read -r game colour other result reason plies in_book moves; do
             case $line in
                 "fault: "*) fault "game $game: ${line#fault: }" ;;
                 "note: "*) note "game $game: ${line#note: }" ;;
-                *) report+=("  $line") ;;
+                *) report+=("  $line")
+                   # The engine's plies without a "go" are the book's, as pychess's book says.
+                   if [[ $line =~ ([0-9]+)\ played\ by\ the\ GUI\ from\ its\ book ]] &&
+                      [ "${BASH_REMATCH[1]}" != "$in_book" ]; then
+                       fault "game $game: ${BASH_REMATCH[1]} of the engine's plies came without a \"go\", but $in_book were book moves"
+                   fi ;;
             esac
         done < <(node "$here/check-uci.js" --exchange "$out/game$game/exchange.txt" --game "$out/game$game/game.txt" \
                      --book --expect "$expect" --pelvorn "$pelvorn" --pelvorn-uci "$engine" --modules "$modules")

@@ -17,15 +17,15 @@
 //   when the GUI sent a FEN, which pelvorn cannot take, in pelvorn-uci itself;
 // - with --game, the game as the GUI kept it (a line "start startpos" or
 //   "start fen F", and a line "moves M..." in coordinate notation) is the game
-//   of the dialogue: the last position sent is one of its last three, and each engine move in it is the last bestmove given for the
-//   position before it (a position sent as a FEN in place of the moves that
-//   led to it counts as the same). With --book the GUI may have played moves
-//   for the engine from its opening book, where the engine got no "go";
+//   of the dialogue: the last position sent is one of its last three, and
+//   each engine move in it is the last bestmove given for the position before
+//   it (a position sent as a FEN in place of the moves that led to it counts
+//   as the same). With --book the GUI may have played moves for the engine
+//   from its opening book, where the engine got no "go";
 // - each of --expect's events happened: "takeback" (a position no later in
 //   the game than the one before it, and not that one again, which the engine
-//   then answered), "fen" (a
-//   FEN position answered), "black" (a bestmove for black), "white" (one for
-//   white).
+//   then answered), "fen" (a FEN position answered), "black" (a bestmove for
+//   black), "white" (one for white).
 // Prints "fault: ..." and "note: ..." lines and a summary; status 1 on a fault.
 'use strict';
 
@@ -131,10 +131,6 @@ function legalMove(game, move) {
 function plyOf(position) {
   const [, side, , , , fullmove] = position.fen.split(' ');
   return (Number(fullmove || 1) - 1) * 2 + (side === 'b' ? 1 : 0) + position.moves.length;
-}
-
-function sameStart(a, b) {
-  return a.fen === b.fen;
 }
 
 function startsWith(list, prefix) {

@@ -49,6 +49,7 @@ std::FILE* SINK = nullptr;
 bool HELD = false;
 std::string HELDLINE;
 
+// The writer of the program: one line to standard output, flushed.
 void WRITESTANDARD(std::string_view ALINE) {
     // Writes are not checked: a GUI that has gone away is no reason to stop.
     std::fwrite(ALINE.data(), 1, ALINE.size(), stdout);
@@ -72,6 +73,7 @@ std::FILE* OPENREGULARFILE(const std::string& ANAME) {
     return LOGFILE;
 }
 
+// One line of the transcript, when there is one, flushed at once.
 void TRANSCRIBE(std::string_view APREFIX, std::string_view ALINE) {
     if (DEBUGLOG == nullptr) return;
     std::fwrite(APREFIX.data(), 1, APREFIX.size(), DEBUGLOG);
@@ -80,6 +82,7 @@ void TRANSCRIBE(std::string_view APREFIX, std::string_view ALINE) {
     std::fflush(DEBUGLOG);
 }
 
+// Every protocol line goes out here: to the GUI, then to the transcript.
 void SENDLINE(std::string_view ALINE) {
     UCIWRITER(ALINE);
     TRANSCRIBE("<- ", ALINE);
@@ -98,8 +101,10 @@ std::string SHOWN(std::string_view ATEXT) {
 
 void INFOSTRING(const std::string& ATEXT) { SENDLINE("info string " + ATEXT); }
 
+// UCI's words are separated by any white space.
 bool ISBLANK(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\v' || C == '\f'; }
 
+// The words of a line, as views into it.
 std::vector<std::string_view> WORDSOF(std::string_view ALINE) {
     std::vector<std::string_view> WORDS;
     std::size_t I = 0;
@@ -149,6 +154,7 @@ void CLOSELOG() {
     POINTAPPLOG();
 }
 
+// Sends a bestmove that "go infinite" or "go ponder" held back.
 void RELEASEHELD() {
     if (!HELD) return;
     HELD = false;
@@ -234,6 +240,7 @@ void HANDSHAKE() {
     SENDLINE("uciok");
 }
 
+// "setoption name N [value V]", ALINE from the command word on.
 void SETOPTION(std::string_view ALINE, const std::vector<std::string_view>& AWORDS) {
     // The name runs from "name" to "value"; the value is the rest of the line as written.
     std::size_t NAMEAT = 0, VALUEAT = 0;
@@ -277,6 +284,9 @@ void SETOPTION(std::string_view ALINE, const std::vector<std::string_view>& AWOR
     TRANSCRIBE("-> ", ALINE);
 }
 
+// "position startpos|fen F [moves ...]", by the translation: the same
+// start and a continuation of the kept moves plays just the new moves;
+// anything else starts anew and plays them all.
 void POSITION(const std::vector<std::string_view>& AWORDS) {
     std::size_t I = 1;
     std::string START, FEN;
@@ -366,6 +376,8 @@ void PERFTCOMMAND(const std::vector<std::string_view>& AWORDS, std::size_t AAT) 
     MOVESTACK = SAVEDSTACK;
 }
 
+// "go": the decision, which plays its move on the board, reported in
+// UCI's lines; "go perft D" instead counts.
 void GO(const std::vector<std::string_view>& AWORDS) {
     bool HOLD = false;
     for (std::size_t I = 1; I < AWORDS.size(); I++) {

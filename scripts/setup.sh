@@ -20,6 +20,8 @@ if [ "$profile" = test ]; then
     packages+=(emscripten chromium)
     # pychess and gnome-chess, and the tools their tests drive them with.
     packages+=(pychess gnome-chess xdotool imagemagick dbus-daemon)
+    # polyglot, through which xboard speaks to pelvorn-uci, and xclip for its Paste Position.
+    packages+=(polyglot xclip)
 elif [ "$profile" = web ]; then
     packages+=(emscripten)
 elif [ "$profile" = format ]; then

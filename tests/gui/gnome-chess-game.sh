@@ -2,7 +2,8 @@
 # Plays one game against pelvorn in gnome-chess on a virtual display, with
 # clicks, as a person would (gnome-chess-player.js), then checks the game,
 # pelvorn.log and gnome-chess's own record of what it wrote to the engine and
-# read from it.
+# read from it. With -u, the same against pelvorn-uci, and gnome-chess's
+# record of the UCI dialogue goes to check-uci.js.
 #
 #   gnome-chess-game.sh [options] PELVORN OUTDIR MODULES
 #
@@ -12,6 +13,11 @@
 #   -l SECONDS  hard limit for the game (default 300)
 #   -s FILE     save a screenshot of the window to FILE (PNG) after move 8
 #   -w          play on the display in $DISPLAY instead of a virtual one
+#   -u PELVORN  the engine is pelvorn-uci, added with protocol=uci; PELVORN,
+#               the XBoard program, plays its dialogue again (check-uci.js)
+#   -U PLY      at the person's turn at ply PLY (or the first after it where
+#               the person had another move) the person presses Undo, and
+#               then plays another move than the one taken back
 #
 # MODULES is a node_modules directory that holds chess.js (the soak's).
 # pelvorn is added through the user's engines file, as the README says:
@@ -24,10 +30,10 @@
 # wrong usage.
 set -uo pipefail
 
-usage() { sed -n '7,15s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+usage() { sed -n '8,21s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
-colour=white seed=1 moves=150 limit=300 shot="" watch=0
-while getopts "c:S:m:l:s:wh" opt; do
+colour=white seed=1 moves=150 limit=300 shot="" watch=0 replay="" undo_at=""
+while getopts "c:S:m:l:s:wu:U:h" opt; do
     case $opt in
         c) colour=$OPTARG ;;
         S) seed=$OPTARG ;;
@@ -35,13 +41,16 @@ while getopts "c:S:m:l:s:wh" opt; do
         l) limit=$OPTARG ;;
         s) shot=$OPTARG ;;
         w) watch=1 ;;
+        u) replay=$OPTARG ;;
+        U) undo_at=$OPTARG ;;
         *) usage ;;
     esac
 done
 shift $((OPTIND - 1))
 [ $# = 3 ] || usage
 pelvorn=$1 out=$2 modules=$3
-[[ $colour =~ ^(white|black)$ && $seed =~ ^[0-9]+$ && $moves =~ ^[1-9][0-9]*$ && $limit =~ ^[1-9][0-9]*$ ]] || usage
+[[ $colour =~ ^(white|black)$ && $seed =~ ^[0-9]+$ && $moves =~ ^[1-9][0-9]*$ && $limit =~ ^[1-9][0-9]*$ &&
+   $undo_at =~ ^[0-9]*$ ]] || usage
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/display.sh"
@@ -62,10 +71,14 @@ pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
 # The path goes into gnome-chess's engines file, a line of its own.
 case $pelvorn in *$'\n'*) echo "gnome-chess-game: the path of pelvorn must not hold a line feed" >&2; exit 2 ;; esac
 modules=$(cd "$modules" && pwd)
+if [ -n "$replay" ]; then
+    [ -x "$replay" ] || { echo "gnome-chess-game: no pelvorn at $replay" >&2; exit 2; }
+    replay=$(cd "$(dirname "$replay")" && pwd)/$(basename "$replay")
+fi
 mkdir -p "$out" || exit 2
 out=$(cd "$out" && pwd)
 rm -rf "$out/run"
-rm -f "$out"/{game.txt,gnome-chess.out,engines.conf,player.out}
+rm -f "$out"/{game.txt,gnome-chess.out,engines.conf,player.out,exchange.txt}
 mkdir -p "$out/run"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-gnome-chess.XXXXXX") || exit 1
@@ -93,11 +106,11 @@ private_home "$scratch"
 # The user's engines file replaces the system's /etc/gnome-chess/engines.conf:
 # pelvorn is then the only engine, and the one a new game plays against.
 mkdir -p "$XDG_CONFIG_HOME/gnome-chess"
-cat >"$XDG_CONFIG_HOME/gnome-chess/engines.conf" <<EOF
-[Pelvorn]
-protocol=cecp
-binary=$pelvorn
-EOF
+if [ -n "$replay" ]; then
+    printf '[Pelvorn UCI]\nprotocol=uci\nbinary=%s\n' "$pelvorn"
+else
+    printf '[Pelvorn]\nprotocol=cecp\nbinary=%s\n' "$pelvorn"
+fi >"$XDG_CONFIG_HOME/gnome-chess/engines.conf"
 cp "$XDG_CONFIG_HOME/gnome-chess/engines.conf" "$out/engines.conf"
 # Its settings: the side the person plays. The keyfile backend keeps them in
 # the throw-away home, without dconf.
@@ -135,9 +148,12 @@ if [ -z "$window" ]; then
     exit 1
 fi
 
-player=(node "$here/gnome-chess-player.js" --window "$window" --log "$out/run/pelvorn.log" --human "$colour"
+player=(node "$here/gnome-chess-player.js" --window "$window" --human "$colour"
         --out "$out" --seed "$seed" --moves "$moves" --modules "$modules")
+# pelvorn's log, or for pelvorn-uci (which keeps none) gnome-chess's record.
+if [ -n "$replay" ]; then player+=(--uci --log "$out/gnome-chess.out"); else player+=(--log "$out/run/pelvorn.log"); fi
 [ -n "$shot" ] && player+=(--shot "$shot")
+[ -n "$undo_at" ] && player+=(--undo-at "$undo_at")
 "${player[@]}" >"$out/player.out" 2>&1 &
 player_pid=$!
 over_limit=0
@@ -166,34 +182,55 @@ if [ "$player_status" != 0 ] && [ $over_limit = 0 ]; then
     fault "the game was not played to its end: $(sed -n 's/^fault //p' "$out/game.txt" 2>/dev/null)"
 fi
 
-while IFS= read -r line; do
-    case $line in
-        "fault: "*) fault "${line#fault: }" ;;
-        "note: "*) note "${line#note: }" ;;
-    esac
-done < <("$here/check-log.sh" -g gnome-chess "$log")
+merge() {  # fault: and note: lines of a check; the rest is its report
+    local line
+    while IFS= read -r line; do
+        case $line in
+            "fault: "*) fault "${line#fault: }" ;;
+            "note: "*) note "${line#note: }" ;;
+            *) echo "$line" ;;
+        esac
+    done
+}
+if [ -n "$replay" ]; then
+    # gnome-chess's record of the dialogue, as check-uci.js reads it; the
+    # engine's colour, and the Undo that the person pressed.
+    sed -n "s/.*Writing line to engine: '\(.*\)'$/> \1/p; s/.*Read from engine: '\(.*\)'$/< \1/p" \
+        "$out/gnome-chess.out" >"$out/exchange.txt"
+    expect=black
+    [ "$colour" = black ] && expect=white
+    [ -n "$undo_at" ] && expect+=,takeback
+    if [ -n "$undo_at" ] && ! grep -q '^undo ' "$out/game.txt" 2>/dev/null; then
+        fault "the person did not press Undo"
+    fi
+    merge < <(node "$here/check-uci.js" --exchange "$out/exchange.txt" --game "$out/game.txt" --expect "$expect" \
+                  --pelvorn "$replay" --pelvorn-uci "$pelvorn" --modules "$modules")
+else
+    merge < <("$here/check-log.sh" -g gnome-chess "$log")
 
-# The log is a transcript: what gnome-chess wrote to the engine is what
-# pelvorn read, and what it read from the engine is what pelvorn sent.
-written=$(sed -n "s/.*Writing line to engine: '\(.*\)'$/\1/p" "$out/gnome-chess.out")
-read_in=$(sed -n 's/^-> //p' "$log" 2>/dev/null)
-[ "$written" = "$read_in" ] ||
-    fault "the lines gnome-chess wrote ($(grep -c . <<<"$written")) differ from those in pelvorn's log ($(grep -c . <<<"$read_in")): $(diff <(echo "$written") <(echo "$read_in") | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
-got=$(sed -n "s/.*Read from engine: '\(.*\)'$/\1/p" "$out/gnome-chess.out")
-sent=$(sed -n 's/^<- //p' "$log" 2>/dev/null)
-[ "$got" = "$sent" ] ||
-    fault "the lines gnome-chess read ($(grep -c . <<<"$got")) differ from those pelvorn sent ($(grep -c . <<<"$sent")): $(diff <(echo "$got") <(echo "$sent") | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
-# And the game in the log is the game on the board.
-played=$(sed -n 's/^moves //p' "$out/game.txt" 2>/dev/null)
-in_log=$(grep -E '^(-> [a-h][1-8][a-h][1-8][a-z]?|<- move .*)$' "$log" 2>/dev/null | awk '{ print $NF }' | tr '\n' ' ')
-[ -z "$played" ] || [ "$played " = "$in_log" ] || [ "$played" = "${in_log% }" ] ||
-    fault "the moves in pelvorn's log differ from the game played on the board"
+    # The log is a transcript: what gnome-chess wrote to the engine is what
+    # pelvorn read, and what it read from the engine is what pelvorn sent.
+    written=$(sed -n "s/.*Writing line to engine: '\(.*\)'$/\1/p" "$out/gnome-chess.out")
+    read_in=$(sed -n 's/^-> //p' "$log" 2>/dev/null)
+    [ "$written" = "$read_in" ] ||
+        fault "the lines gnome-chess wrote ($(grep -c . <<<"$written")) differ from those in pelvorn's log ($(grep -c . <<<"$read_in")): $(diff <(echo "$written") <(echo "$read_in") | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
+    got=$(sed -n "s/.*Read from engine: '\(.*\)'$/\1/p" "$out/gnome-chess.out")
+    sent=$(sed -n 's/^<- //p' "$log" 2>/dev/null)
+    [ "$got" = "$sent" ] ||
+        fault "the lines gnome-chess read ($(grep -c . <<<"$got")) differ from those pelvorn sent ($(grep -c . <<<"$sent")): $(diff <(echo "$got") <(echo "$sent") | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
+    # And the game in the log is the game on the board.
+    played=$(sed -n 's/^moves //p' "$out/game.txt" 2>/dev/null)
+    in_log=$(grep -E '^(-> [a-h][1-8][a-h][1-8][a-z]?|<- move .*)$' "$log" 2>/dev/null | awk '{ print $NF }' | tr '\n' ' ')
+    [ -z "$played" ] || [ "$played " = "$in_log" ] || [ "$played" = "${in_log% }" ] ||
+        fault "the moves in pelvorn's log differ from the game played on the board"
+    [ "$(grep -c '^\*\* Pelvorn ' "$log" 2>/dev/null)" = 1 ] || fault "pelvorn's log holds no start or more than one"
+fi
 # gnome-chess's complaints about its engine.
 while IFS= read -r line; do fault "gnome-chess: $line"; done < <(
     grep -hE 'is illegal|did not move|Failed to execute|confused' "$out/gnome-chess.out" | sed 's/^.*: //' | sort -u)
-[ "$(grep -c '^\*\* Pelvorn ' "$log" 2>/dev/null)" = 1 ] || fault "pelvorn's log holds no start or more than one"
 
 if [ -s "$out/game.txt" ] && ! grep -q '^fault ' "$out/game.txt"; then
+    grep '^undo ' "$out/game.txt" | awk '{ print "Undo at ply " $2 ", taking back " $4 " " $5 "; the person played " $7 " instead" }'
     echo "game: the person $(sed -n 's/^human //p' "$out/game.txt"), $(sed -n 's/^result //p' "$out/game.txt") {$(sed -n 's/^reason //p' "$out/game.txt")}, $(( ($(sed -n 's/^plies //p' "$out/game.txt") + 1) / 2 )) moves, $seconds s"
 fi
 [ ${#notes[@]} -gt 0 ] && printf 'note: %s\n' "${notes[@]}"

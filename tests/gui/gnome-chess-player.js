@@ -7,6 +7,13 @@
 //
 //   node gnome-chess-player.js --window ID --log PELVORN.LOG --human white|black
 //        --out DIR [--seed N] [--moves N] [--shot FILE] [--modules DIR]
+//        [--uci] [--undo-at PLY]
+//
+// With --uci the engine speaks UCI, and LOG is gnome-chess's own debug
+// output, where the positions it sends and the bestmoves it reads are. With
+// --undo-at, at the person's turn at ply PLY (or the first after it where the
+// person had another move) the person presses Ctrl+Z (Undo), which takes back the engine's last move and
+// the person's, and then plays another move than the one taken back.
 //
 // DIR receives game.txt: the person's colour, the result, how it ended, the
 // moves in coordinate notation, and the window's title at the end. The game
@@ -22,14 +29,15 @@ const path = require('path');
 
 function usage(message) {
   process.stderr.write(`${message}\nusage: node gnome-chess-player.js --window ID --log FILE ` +
-    '--human white|black --out DIR [--seed N] [--moves N] [--shot FILE] [--modules DIR]\n');
+    '--human white|black --out DIR [--seed N] [--moves N] [--shot FILE] [--modules DIR] [--uci] [--undo-at PLY]\n');
   process.exit(2);
 }
 
 function parseArgs(argv) {
-  const options = { seed: 1, moves: 150, shot: null, modules: null };
+  const options = { seed: 1, moves: 150, shot: null, modules: null, uci: false, undoAt: null };
   for (let i = 0; i < argv.length; i++) {
     const name = argv[i];
+    if (name === '--uci') { options.uci = true; continue; }
     if (i + 1 >= argv.length) usage(`${name} needs a value`);
     const value = argv[++i];
     switch (name) {
@@ -41,12 +49,14 @@ function parseArgs(argv) {
       case '--moves': options.moves = Number(value); break;
       case '--shot': options.shot = path.resolve(value); break;
       case '--modules': options.modules = path.resolve(value); break;
+      case '--undo-at': options.undoAt = Number(value); break;
       default: usage(`unknown argument '${name}'`);
     }
   }
   if (!options.window || !options.log || !options.out) usage('--window, --log and --out are required');
   if (!['white', 'black'].includes(options.human)) usage('--human is white or black');
   if (!Number.isInteger(options.seed) || !Number.isInteger(options.moves)) usage('--seed and --moves are integers');
+  if (options.undoAt !== null && !Number.isInteger(options.undoAt)) usage('--undo-at is an integer');
   return options;
 }
 
@@ -153,13 +163,28 @@ function click(x, y) {
   xdotool('mousemove', '--window', options.window, String(x), String(y), 'click', '1');
 }
 
-// The lines of pelvorn's log from `from` on.
+// The lines of pelvorn's log (or gnome-chess's output) from `from` on.
 function logLines() {
   try {
     return fs.readFileSync(options.log, 'utf8').split('\n').filter((line) => line !== '');
   } catch (error) {
     return [];
   }
+}
+
+// How the log shows that the person's move TEXT reached the engine: as the
+// move itself in pelvorn's log, or as the last move of the position that
+// gnome-chess sends to pelvorn-uci.
+function sentLine(line, text) {
+  if (!options.uci) return line === `-> ${text}`;
+  return line.includes("Writing line to engine: 'position ") && line.endsWith(` ${text}'`);
+}
+
+// The engine's move in a line of the log, or undefined.
+function engineMove(line) {
+  if (!options.uci) return line.startsWith('<- move ') ? line.slice(8) : undefined;
+  const match = /Read from engine: 'bestmove (\S+)/.exec(line);
+  return match ? match[1] : undefined;
 }
 
 const colourName = { w: 'White', b: 'Black' };
@@ -175,6 +200,16 @@ function chooseMove(game, rng) {
   return pool[Math.floor(rng() * pool.length)];
 }
 
+// Whether the person, two plies back, has another move than the one played.
+function otherMoveAfterUndo(game) {
+  const engineMove = game.undo();
+  const personMove = game.undo();
+  const choices = game.moves().length;
+  game.move(personMove);
+  game.move(engineMove);
+  return choices > 1;
+}
+
 async function play() {
   const game = new Chess();
   const rng = makeRng(options.seed);
@@ -182,6 +217,7 @@ async function play() {
   const coordinates = [];
   let logged = logLines().length;
   let shotTaken = !options.shot;
+  let undo = null;
 
   const ended = () => game.isCheckmate() || game.isStalemate() || game.isInsufficientMaterial() ||
     game.isThreefoldRepetition() || game.isDrawByFiftyMoves();
@@ -191,7 +227,32 @@ async function play() {
       await waitFor(`"${colourName[humanColour]} to Move"`, 40,
         () => (waitingTitles(humanColour).includes(title()) ? true : undefined));
       await waitForStill();
-      const move = chooseMove(game, rng);
+      if (options.undoAt !== null && undo === null && coordinates.length >= Math.max(options.undoAt, 2) &&
+          otherMoveAfterUndo(game)) {
+        // Undo, as the person presses it: the engine's move and the person's go.
+        const before = execFileSync('import', ['-window', options.window, 'rgb:-'], { maxBuffer: 1 << 26 });
+        undo = { ply: coordinates.length, back: coordinates.slice(-2) };
+        xdotool('key', '--window', options.window, '--clearmodifiers', 'ctrl+z');
+        await waitFor('the board after Undo', 10, () => {
+          const now = execFileSync('import', ['-window', options.window, 'rgb:-'], { maxBuffer: 1 << 26 });
+          return now.equals(before) ? undefined : true;
+        });
+        game.undo();
+        game.undo();
+        coordinates.splice(-2, 2);
+        await waitFor(`"${colourName[humanColour]} to Move" after Undo`, 10,
+          () => (waitingTitles(humanColour).includes(title()) ? true : undefined));
+        await waitForStill();
+      }
+      let move = chooseMove(game, rng);
+      if (undo !== null && undo.instead === undefined) {
+        // Another move than the one taken back, so that the position that
+        // the engine gets next does not continue the last one.
+        while (move.from + move.to + (move.promotion || '') === undo.back[0] && game.moves().length > 1) {
+          move = chooseMove(game, rng);
+        }
+        undo.instead = move.from + move.to + (move.promotion || '');
+      }
       const text = move.from + move.to + (move.promotion || '');
       // The move reaches pelvorn as "force" and the move; a click that went
       // astray is tried once more, with the board found afresh.
@@ -205,8 +266,8 @@ async function play() {
         try {
           sent = await waitFor(`gnome-chess to send ${text}`, attempt === 1 ? 5 : 10, () => {
             const lines = logLines();
-            const at = lines.indexOf(`-> ${text}`, logged);
-            return at >= 0 ? at + 1 : undefined;
+            for (let i = logged; i < lines.length; i++) if (sentLine(lines[i], text)) return i + 1;
+            return undefined;
           });
         } catch (error) {
           if (attempt === 2) throw error;
@@ -219,9 +280,10 @@ async function play() {
       const move = await waitFor('pelvorn\'s move', 40, () => {
         const lines = logLines();
         for (let i = logged; i < lines.length; i++) {
-          if (lines[i].startsWith('<- move ')) {
+          const move = engineMove(lines[i]);
+          if (move !== undefined) {
             logged = i + 1;
-            return lines[i].slice(8);
+            return move;
           }
         }
         return undefined;
@@ -266,7 +328,8 @@ async function play() {
   }
   fs.writeFileSync(path.join(options.out, 'game.txt'),
     `human ${options.human}\nresult ${result}\nreason ${reason}\nplies ${coordinates.length}\n` +
-    `title ${finalTitle}\nmoves ${coordinates.join(' ')}\n`);
+    `title ${finalTitle}\nmoves ${coordinates.join(' ')}\n` +
+    (undo ? `undo ${undo.ply} taken-back ${undo.back.join(' ')} in-place ${undo.instead}\n` : ''));
   console.log(`${result} {${reason}} after ${Math.ceil(coordinates.length / 2)} moves; the window says "${finalTitle}"`);
 }
 

@@ -1,0 +1,315 @@
+#!/usr/bin/python3
+"""Plays pelvorn-uci in the pychess window as a UCI engine, through pychess's
+own code: its engine list, its UCI driver (UCIEngine), its game model, its
+clocks and its opening book, which is on (pychess's default: it plays book
+moves for engines up to ply 13 and then sends the engine the position).
+
+    pychess-uci.py --engine PELVORN-UCI --out DIR [--opponent NAME]
+                   [--seconds SECONDS] [--seed N] [--takeback-at PLY]
+
+PELVORN-UCI is added to pychess's engine list the way the engine manager's
+"New" button does it (the protocol probes, then discoverer.addEngine). Three
+games, each started the way the New Game dialog starts one from the default
+start position:
+  1. pelvorn-uci white against the opponent (default fairymax);
+  2. pelvorn-uci black against the opponent;
+  3. a person (pychess's Human player) white against pelvorn-uci black. The
+     person's moves are chosen at random (seeded) among the legal moves and
+     reach the Human player as the board's "piece_moved" signal, as a drag
+     does. At the person's turn at ply PLY (default 20) the person takes back
+     through the menu item Game > Undo (which takes back the engine's move and
+     the person's), and then plays another move than the one taken back.
+The games end by pychess's own rules (mate, stalemate, repetition, fifty
+moves, material).
+
+Run it with the HOME and the XDG_* directories of a throw-away home, on a
+display (pychess-uci.sh does both). DIR receives:
+  added.txt     what the probes of the engine manager found
+  games.txt     a line per game: number, pelvorn-uci's colour, the opponent,
+                result, reason, plies, the plies played from the book, and the
+                moves in coordinate notation
+  takeback.txt  the take-back of game 3: the ply, the moves taken back, and
+                the move played in their place
+  games.pgn     the games as pychess saves them
+Exit status 0 when every game was played to its end, 1 otherwise.
+"""
+import argparse
+import asyncio
+import gettext
+import locale
+import logging
+import os
+import random
+import sys
+
+import gi
+
+gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
+gi.require_version("GtkSource", "3.0")
+gi.require_version("Pango", "1.0")
+gi.require_version("PangoCairo", "1.0")
+gi.require_version("Rsvg", "2.0")
+from gi.repository import GLib  # noqa: E402
+
+# pychess's modules expect gettext's _() as a builtin, as its launcher sets it up.
+locale.setlocale(locale.LC_ALL, "C")
+gettext.install("pychess", names=("ngettext",))
+
+from pychess.compat import create_task  # noqa: E402
+from pychess.Main import PyChess  # noqa: E402
+from pychess.Players.engineNest import discoverer, is_uci  # noqa: E402
+from pychess.Players.Human import Human  # noqa: E402
+from pychess.perspectives import perspective_manager  # noqa: E402
+
+from pychess.Savers import pgn  # noqa: E402
+from pychess.System import conf  # noqa: E402
+from pychess.System.Log import log  # noqa: E402
+from pychess.Utils import book, const  # noqa: E402
+from pychess.Utils.GameModel import GameModel  # noqa: E402
+from pychess.Utils.Move import Move, toAN  # noqa: E402
+from pychess.Utils.TimeModel import TimeModel  # noqa: E402
+from pychess.Utils.logic import validate  # noqa: E402
+from pychess.Utils.lutils.lmovegen import genAllMoves  # noqa: E402
+from pychess.Variants.normal import NormalBoard  # noqa: E402
+
+# pychess's reasons for the end of a game, by number.
+REASONS = {getattr(const, name): name for name in dir(const)
+           if name.startswith(("WON_", "DRAW_", "ABORTED_", "ADJOURNED_"))
+           or name in ("WHITE_ENGINE_DIED", "BLACK_ENGINE_DIED", "DISCONNECTED", "UNKNOWN_REASON")}
+
+
+def options():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--engine", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--opponent", default="fairymax")
+    parser.add_argument("--seconds", type=int, default=30, help="each side's clock")
+    parser.add_argument("--seed", type=int, default=1, help="the seed of the person's moves")
+    parser.add_argument("--takeback-at", type=int, default=20, help="the person's ply of the take-back")
+    return parser.parse_args()
+
+
+def coordinate(board, move):
+    return toAN(board, move, short=True, castleNotation=const.CASTLE_KK)
+
+
+def add_engine(path, out):
+    """Does what the engine manager does for a new binary: it tries the
+    protocols and adds the engine with the one that answered."""
+    uci = is_uci([path])
+    with open(os.path.join(out, "added.txt"), "w") as report:
+        print("uci %s" % uci, file=report)
+    if not uci:
+        return None
+    name = os.path.basename(path)
+    discoverer.addEngine(name, path, "uci", None, None)
+    return name
+
+
+class Person:
+    """The person at the board in game 3: a random legal move at each turn,
+    and one take-back through the Undo menu item."""
+
+    def __init__(self, model, human, seed, takeback_at, out):
+        self.model, self.human = model, human
+        self.rng = random.Random(seed)
+        self.takeback_at, self.out = takeback_at, out
+        self.taken_back = None  # the moves taken back, until the move in their place
+        self.done = False
+        self.last_board = None  # the board of the person's last move, so that a move goes once
+
+    def legal_moves(self, board):
+        moves = [Move(m) for m in genAllMoves(board.board)]
+        return [m for m in moves if validate(board, m)]
+
+    def tick(self):
+        model = self.model
+        if model.status != const.RUNNING:
+            return GLib.SOURCE_REMOVE
+        if model.curplayer is not self.human or not model.players[1 - self.human.color].__type__ == const.ARTIFICIAL:
+            return GLib.SOURCE_CONTINUE
+        board = model.boards[-1]
+        # Once a move per position: the model plays it a moment later.
+        if board is self.last_board or board.color != self.human.color:
+            return GLib.SOURCE_CONTINUE
+        if not self.done and model.ply >= self.takeback_at:
+            self.done = True
+            back = [coordinate(b, m) for b, m in zip(model.boards[-3:-1], model.moves[-2:])]
+            self.taken_back = (model.ply, back)
+            # The board before the moves taken back comes back, to move on again.
+            self.last_board = None
+            # Game > Undo, as a click on the menu item: two plies back.
+            self.human.board.action_menu_items["undo1"].activate()
+            return GLib.SOURCE_CONTINUE
+        moves = self.legal_moves(board)
+        if self.taken_back is not None:
+            ply, back = self.taken_back
+            if model.ply == ply - 2:
+                # Another move than the one taken back: the engine then gets
+                # a position that no longer continues the last one.
+                others = [m for m in moves if coordinate(board, m) != back[0]]
+                moves = others or moves
+                move = self.rng.choice(moves)
+                with open(os.path.join(self.out, "takeback.txt"), "w") as record:
+                    print("ply %d\ntaken-back %s\nin-place %s" % (ply, " ".join(back), coordinate(board, move)),
+                          file=record)
+                self.taken_back = None
+                self.move(board, move)
+                return GLib.SOURCE_CONTINUE
+            # The take-back has not reached the board yet.
+            return GLib.SOURCE_CONTINUE
+        if not moves:
+            return GLib.SOURCE_CONTINUE
+        self.move(board, self.rng.choice(moves))
+        return GLib.SOURCE_CONTINUE
+
+    def move(self, board, move):
+        self.last_board = board
+        self.human.board.emit("piece_moved", move, self.human.color)
+
+
+class Match:
+    GAMES = 3
+
+    def __init__(self, args, name, loop):
+        self.args, self.name, self.loop = args, name, loop
+        self.game = 0
+        self.failed = False
+
+    def stop(self, failed):
+        self.failed = self.failed or failed
+        self.loop.call_later(1, self.loop.stop)
+
+    def engines_discovered(self, _discoverer):
+        engine = discoverer.getEngineByName(self.name)
+        opponent = discoverer.getEngineByName(self.args.opponent)
+        if engine is None or opponent is None:
+            listed = ", ".join(e["name"] for e in discoverer.getEngines())
+            print("pychess-uci: %s is not in pychess's engine list (%s)"
+                  % (self.name if engine is None else self.args.opponent, listed), file=sys.stderr)
+            self.stop(True)
+            return
+        if engine.get("protocol") != "uci":
+            print("pychess-uci: pychess lists %s as a %s engine" % (self.name, engine.get("protocol")),
+                  file=sys.stderr)
+            self.stop(True)
+            return
+        GLib.timeout_add(500, self.start_game, engine, opponent)
+
+    def start_game(self, engine, opponent):
+        self.game += 1
+        game = self.game
+        # The engine manager's "Working directory": one per game, as each game
+        # starts the engines afresh.
+        workdir = os.path.join(self.args.out, "game%d" % game)
+        os.makedirs(workdir, exist_ok=True)
+        engine["workingDirectory"] = workdir
+        seconds = self.args.seconds
+        model = GameModel(TimeModel(seconds, 0), NormalBoard)
+
+        def artificial(entry, colour):
+            # As the New Game dialog builds it (strength 20, ponder forced off).
+            return (const.ARTIFICIAL, discoverer.initPlayerEngine,
+                    [entry, colour, 20, NormalBoard, seconds, 0, 0, True], entry["name"])
+
+        if game == 1:
+            colour, other = const.WHITE, opponent["name"]
+            tuples = (artificial(engine, const.WHITE), artificial(opponent, const.BLACK))
+        elif game == 2:
+            colour, other = const.BLACK, opponent["name"]
+            tuples = (artificial(opponent, const.WHITE), artificial(engine, const.BLACK))
+        else:
+            colour, other = const.BLACK, "person"
+            tuples = ((const.LOCAL, Human, (const.WHITE, "Person"), "Person"), artificial(engine, const.BLACK))
+        model.connect("game_ended", self.game_ended, game, colour, other, engine, opponent)
+        print("game %d: pelvorn-uci plays %s against %s" % (game, "white" if colour == const.WHITE else "black", other),
+              flush=True)
+        games = perspective_manager.get_perspective("games")
+        create_task(games.generalStart(model, tuples[0], tuples[1]))
+        if game == 3:
+            GLib.timeout_add(500, self.start_person, model)
+        return GLib.SOURCE_REMOVE
+
+    def start_person(self, model):
+        human = next((p for p in model.players if isinstance(p, Human)), None)
+        if human is None or model.status != const.RUNNING:
+            return GLib.SOURCE_CONTINUE if model.status in (const.WAITING_TO_START, const.RUNNING) else GLib.SOURCE_REMOVE
+        person = Person(model, human, self.args.seed, self.args.takeback_at, self.args.out)
+        # A person's pace: a move some time after the engine's.
+        GLib.timeout_add(300, person.tick)
+        return GLib.SOURCE_REMOVE
+
+    def game_ended(self, model, reason, game, colour, other, engine, opponent):
+        side = "white" if colour == const.WHITE else "black"
+        result = const.reprResult[model.status]
+        moves = [coordinate(board, move) for board, move in zip(model.boards, model.moves)]
+        # The engine's plies that pychess played from its book, not the engine.
+        in_book = 0
+        for ply, (board, move) in enumerate(zip(model.boards, model.moves)):
+            if ply % 2 == (0 if colour == const.WHITE else 1) and ply <= conf.get("book_depth_max"):
+                if any(entry[0] == move.move for entry in book.getOpenings(board.board)):
+                    in_book += 1
+        with open(os.path.join(self.args.out, "games.txt"), "a") as record:
+            print("\t".join([str(game), side, other, result, REASONS.get(reason, str(reason)),
+                             str(len(moves)), str(in_book), " ".join(moves)]), file=record)
+        model.save(os.path.join(self.args.out, "games.pgn"), pgn, True)
+        print("game %d: %s {%s}, %d plies" % (game, result, REASONS.get(reason, reason), len(moves)), flush=True)
+        if game < self.GAMES:
+            GLib.timeout_add(1500, self.start_game, engine, opponent)
+        else:
+            self.stop(False)
+
+
+class NoSplash:
+    def destroy(self):
+        pass
+
+
+def main():
+    args = options()
+    args.out = os.path.abspath(args.out)
+    os.makedirs(args.out, exist_ok=True)
+    for old in ("games.txt", "games.pgn", "takeback.txt"):
+        if os.path.exists(os.path.join(args.out, old)):
+            os.remove(os.path.join(args.out, old))
+    if not book.bookfile:
+        print("pychess-uci: pychess has no opening book (%s)" % book.path, file=sys.stderr)
+        return 1
+
+    # As pychess --log-debug: its log then holds every line to and from the engines.
+    log.logger.setLevel(logging.DEBUG)
+    name = add_engine(os.path.abspath(args.engine), args.out)
+    if name is None:
+        print("pychess-uci: pychess's engine manager does not take %s as a UCI engine" % args.engine,
+              file=sys.stderr)
+        return 1
+
+    # The main loop as pychess's launcher runs it: asyncio, with GLib's
+    # events handled every 10 ms.
+    loop = asyncio.SelectorEventLoop()
+    asyncio.set_event_loop(loop)
+    match = Match(args, name, loop)
+    discoverer.connect_after("all_engines_discovered", match.engines_discovered)
+    app = PyChess(False, False, None, None, None, loop, NoSplash(), False)
+
+    async def start():
+        await asyncio.sleep(0)
+        app.register()
+        app.activate()
+
+    context = GLib.MainContext.default()
+
+    def glib_update():
+        while context.pending():
+            context.iteration(False)
+        loop.call_later(.01, glib_update)
+
+    create_task(start())
+    glib_update()
+    loop.run_forever()
+    return 1 if match.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -13,9 +13,9 @@ struct FENTYPE {
     std::int16_t SQUARES[120];  // piece codes of the 10 x 12 board, the border included
     std::int16_t SIDE;          // 1 white, -1 black
     std::int16_t WHITEKING, BLACKKING;
-    bool RIGHTS[4];             // K Q k q; none without a castling field
-    std::int16_t EPSQUARE;      // 0 for "-"
-    int FIELDS;                 // how many fields the text had
+    bool RIGHTS[4];         // K Q k q; none without a castling field
+    std::int16_t EPSQUARE;  // 0 for "-"
+    int FIELDS;             // how many fields the text had
 };
 
 enum RIGHTINDEX { WHITESHORT, WHITELONG, BLACKSHORT, BLACKLONG };

@@ -149,9 +149,8 @@ void GENERATECASTLING() {
         MOVESTACK(INDEX - 1).CASTLINGNR = 1;
     }
     if (BOARD(A1 + HOME) == OWNROOK && MOVECONTROL(A1 + HOME) == 0 && BOARD(D1 + HOME) == EMPTY &&
-        BOARD(C1 + HOME) == EMPTY && BOARD(B1 + HOME) == EMPTY &&
-        ATTACKINGFIELD(WRAP16(E1 + HOME), ENEMY) == 0 && ATTACKINGFIELD(WRAP16(D1 + HOME), ENEMY) == 0 &&
-        ATTACKINGFIELD(WRAP16(C1 + HOME), ENEMY) == 0) {
+        BOARD(C1 + HOME) == EMPTY && BOARD(B1 + HOME) == EMPTY && ATTACKINGFIELD(WRAP16(E1 + HOME), ENEMY) == 0 &&
+        ATTACKINGFIELD(WRAP16(D1 + HOME), ENEMY) == 0 && ATTACKINGFIELD(WRAP16(C1 + HOME), ENEMY) == 0) {
         SAVEMOVE(WRAP16(E1 + HOME), WRAP16(C1 + HOME));
         MOVESTACK(INDEX - 1).CASTLINGNR = 2;
     }
@@ -190,7 +189,10 @@ std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
     const int BIT = SQUAREBIT(AFIELD);
     if (static_cast<unsigned>(BIT) > 63) RANGEERROR(AFIELD, A1, H8, std::source_location::current());
     const int FIELD = BITSQUARE(BIT);
+    // The formatter would take the attribute apart.
+    // clang-format off
     const auto ATTACKEDBY = [FIELD, BIT](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
+        // clang-format on
         if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE) return 1;
         if ((PIECEBITS(KNIGHT * ASIDE) & KNIGHTSET(BIT)) != 0) return 1;
         if ((PIECEBITS(KING * ASIDE) & KINGSET(BIT)) != 0) return 1;

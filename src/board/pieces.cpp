@@ -27,14 +27,9 @@ void COUNTPIECE(std::int16_t AFIELD, std::int16_t APIECE, int ACHANGE) {
             PAWNCONTROLLED(AFIELD - 11).BLACK = WRAP16(PAWNCONTROLLED(AFIELD - 11).BLACK + ACHANGE);
             PAWNS(LFILE).BLACK = WRAP16(PAWNS(LFILE).BLACK + ACHANGE);
             break;
-        case ROOK:
-            ROOKS(LFILE).WHITE = WRAP16(ROOKS(LFILE).WHITE + ACHANGE);
-            break;
-        case -ROOK:
-            ROOKS(LFILE).BLACK = WRAP16(ROOKS(LFILE).BLACK + ACHANGE);
-            break;
-        default:
-            break;
+        case ROOK: ROOKS(LFILE).WHITE = WRAP16(ROOKS(LFILE).WHITE + ACHANGE); break;
+        case -ROOK: ROOKS(LFILE).BLACK = WRAP16(ROOKS(LFILE).BLACK + ACHANGE); break;
+        default: break;
     }
 }
 

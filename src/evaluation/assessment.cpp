@@ -171,8 +171,7 @@ int KINGSAFETY(int ASIDE, int AFIELD, const BOTHCOLOURTYPES* AFILEPAWNS, const B
     const int HOME = HOMERANK(ASIDE);
     const int CASTLED = CASTLING(ASIDE + 1);
     int VALUE = 0;
-    if (CASTLED == 0 &&
-        (MOVECONTROL(E1 + HOME) > 0 || (MOVECONTROL(H1 + HOME) > 0 && MOVECONTROL(A1 + HOME) > 0)))
+    if (CASTLED == 0 && (MOVECONTROL(E1 + HOME) > 0 || (MOVECONTROL(H1 + HOME) > 0 && MOVECONTROL(A1 + HOME) > 0)))
         VALUE -= 35;
     VALUE -= 4 * CENTERTABLE(AFIELD);
     const int LFILE = FILEOF(AFIELD);

@@ -162,7 +162,9 @@ enum PAWNFLAGTYPE {
 };
 
 // One word of a pawn set, for the key.
-std::uint32_t FOLD(SQUARESET ASET) { return static_cast<std::uint32_t>(ASET) ^ static_cast<std::uint32_t>(ASET >> 32); }
+std::uint32_t FOLD(SQUARESET ASET) {
+    return static_cast<std::uint32_t>(ASET) ^ static_cast<std::uint32_t>(ASET >> 32);
+}
 
 }  // namespace
 

@@ -10,17 +10,10 @@
 void COMPUTERMOVE() {
     const DECISIONTYPE DECISION = DECIDEMOVE();
     switch (DECISION.KIND) {
-        case KINGCAPTURABLE:
-            SEND("# Checkmate!");
-            return;
-        case NOMOVECHECKED:
-            SEND("# Congratulations: Pelvorn is checkmated!");
-            return;
-        case NOMOVE:
-            SEND("# Stalemate!");
-            return;
-        case MOVEPLAYED:
-            break;
+        case KINGCAPTURABLE: SEND("# Checkmate!"); return;
+        case NOMOVECHECKED: SEND("# Congratulations: Pelvorn is checkmated!"); return;
+        case NOMOVE: SEND("# Stalemate!"); return;
+        case MOVEPLAYED: break;
     }
     SEND("move " + MOVENOTATION(DECISION.MOVE));
     // In moves: the engine's moves after this one until mate, or the

@@ -30,8 +30,8 @@ constexpr const char* FEATURELINE =
 
 // Commands that are understood and need nothing done.
 bool ISIGNORED(std::string_view AWORD) {
-    for (std::string_view WORD : {"accepted", "easy", "hard", "level", "otim", "post", "random", "rejected",
-                                  "result", "time", "xboard"})
+    for (std::string_view WORD :
+         {"accepted", "easy", "hard", "level", "otim", "post", "random", "rejected", "result", "time", "xboard"})
         if (AWORD == WORD) return true;
     return false;
 }

@@ -185,8 +185,8 @@ std::string PLAYGUIMOVE(std::string_view AMOVE) {
 // root move's own when it is the move played, else a queen. The line ends
 // early at a move that the copy shows cannot be one. The engine's own
 // state is not touched: a generation would change the search's memory.
-std::string LINETEXT(const FROMTOTYPE* ALINE, const std::int16_t* AROOT, std::int16_t ASIDE,
-                     const MOVETYPE* APLAYED, int& AMOVES) {
+std::string LINETEXT(const FROMTOTYPE* ALINE, const std::int16_t* AROOT, std::int16_t ASIDE, const MOVETYPE* APLAYED,
+                     int& AMOVES) {
     std::int16_t B[120];
     std::copy(AROOT, AROOT + 120, B);
     std::string TEXT;
@@ -245,7 +245,8 @@ void SETOPTION(std::string_view ALINE, const std::vector<std::string_view>& AWOR
     // The name runs from "name" to "value"; the value is the rest of the line as written.
     std::size_t NAMEAT = 0, VALUEAT = 0;
     for (std::size_t I = 1; I < AWORDS.size(); I++) {
-        if (NAMEAT == 0 && AWORDS[I] == "name") NAMEAT = I;
+        if (NAMEAT == 0 && AWORDS[I] == "name")
+            NAMEAT = I;
         else if (NAMEAT != 0 && AWORDS[I] == "value") {
             VALUEAT = I;
             break;
@@ -319,8 +320,7 @@ void POSITION(const std::vector<std::string_view>& AWORDS) {
     // Step 1. A continuation of the moves the engine state has played needs
     // just the new ones; anything else starts anew.
     bool CONTINUES = START == KEPTSTART && COUNT >= KEPTMOVES.size();
-    for (std::size_t K = 0; CONTINUES && K < KEPTMOVES.size(); K++)
-        CONTINUES = AWORDS[FIRSTMOVE + K] == KEPTMOVES[K];
+    for (std::size_t K = 0; CONTINUES && K < KEPTMOVES.size(); K++) CONTINUES = AWORDS[FIRSTMOVE + K] == KEPTMOVES[K];
     std::size_t FROM = KEPTMOVES.size();
     if (!CONTINUES) {
         if (START == STARTKEY)
@@ -396,15 +396,9 @@ void GO(const std::vector<std::string_view>& AWORDS) {
 
     std::string BEST = "bestmove 0000";
     switch (DECISION.KIND) {
-        case KINGCAPTURABLE:
-            INFOSTRING("the side to move can take the king: the game is over");
-            break;
-        case NOMOVECHECKED:
-            SENDLINE("info depth 0 score mate 0");
-            break;
-        case NOMOVE:
-            SENDLINE("info depth 0 score cp 0");
-            break;
+        case KINGCAPTURABLE: INFOSTRING("the side to move can take the king: the game is over"); break;
+        case NOMOVECHECKED: SENDLINE("info depth 0 score mate 0"); break;
+        case NOMOVE: SENDLINE("info depth 0 score cp 0"); break;
         case MOVEPLAYED: {
             for (int I = 0; I < DECISION.ITERATIONS; I++) {
                 const ITERATIONTYPE& REPORT = DECISION.REPORT[I];

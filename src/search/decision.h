@@ -19,10 +19,10 @@ enum DECISIONKINDTYPE : std::int16_t {
 
 // What one iteration of the deepening left behind.
 struct ITERATIONTYPE {
-    std::int16_t DISTANCE;       // its nominal depth, 1..MINDEPTH
-    std::int16_t VALUE;          // the best root move's value, the engine's view
-    std::uint64_t NODES;         // calls of ALPHABETA since the decision began
-    std::uint64_t MICROSECONDS;  // time since the decision began
+    std::int16_t DISTANCE;        // its nominal depth, 1..MINDEPTH
+    std::int16_t VALUE;           // the best root move's value, the engine's view
+    std::uint64_t NODES;          // calls of ALPHABETA since the decision began
+    std::uint64_t MICROSECONDS;   // time since the decision began
     FROMTOTYPE LINE[MAXPLY + 1];  // the main line, ended by a FROMFIELD of 0
 };
 

@@ -85,24 +85,22 @@ std::vector<LoopCase> loopCases() {
          {received("protover 3"), sent(featureLine), sent("feature done=1"), received("protover"), sent(featureLine),
           sent("feature done=1"), received("quit")},
          featureLine + "\nfeature done=1\n" + featureLine + "\nfeature done=1\n"},
-        {"NewResetsTheGame",
-         "e2e4\ne7e5\nnew\ndisplay-board\nquit\n",
-         receivedAll({"e2e4", "e7e5", "new", "display-board", "quit"}),
-         startDisplay()},
+        {"NewResetsTheGame", "e2e4\ne7e5\nnew\ndisplay-board\nquit\n",
+         receivedAll({"e2e4", "e7e5", "new", "display-board", "quit"}), startDisplay()},
         {"QuitWithoutALineEnd", "xboard\nquit", {received("xboard"), received("quit")}, ""},
         // The end of input ends the engine like "quit", with nothing logged for it.
         {"EndOfInputWithoutQuit", "xboard\ne2e4\n", {received("xboard"), received("e2e4")}, ""},
         {"EndOfInputAfterBlanks", "xboard\n \t ", {received("xboard")}, ""},
         {"TextOfTheFullLengthIsWhole", full + "\nquit\n", {received(full), refused(full), received("quit")}, ""},
-        {"TextOfTheFullLengthBeforeCrLf", full + "\r\nquit\n", {received(full), refused(full), received("quit")},
-         ""},
-        {"TextOfTheFullLengthBeforeAComma", full + ",quit\n", {received(full), refused(full), received("quit")},
-         ""},
+        {"TextOfTheFullLengthBeforeCrLf", full + "\r\nquit\n", {received(full), refused(full), received("quit")}, ""},
+        {"TextOfTheFullLengthBeforeAComma", full + ",quit\n", {received(full), refused(full), received("quit")}, ""},
         {"LongerLineIsCut",
          full + " \t" + rest + "\nquit\n",
          {received(full), refused(full), received(rest), refused(rest), received("quit")},
          ""},
-        {"RestOfACutLineIsTheNextCommand", full + "quit\nxboard\n", {received(full), refused(full), received("quit")},
+        {"RestOfACutLineIsTheNextCommand",
+         full + "quit\nxboard\n",
+         {received(full), refused(full), received("quit")},
          ""},
         {"QuotedTextOfTheFullLengthIsWhole",
          "\"" + full + "\"\nquit\n",
@@ -144,8 +142,7 @@ TEST(E2eCommandLoop, EndOfInputEndsAWaitingEngine) {
     const EngineRun run = engine.wait(30);
     ASSERT_FALSE(run.timedOut) << "the engine did not end at the end of its input";
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.log,
-              log({received("protover 2"), sent(featureLine), sent("feature done=1"), received("xboard")}));
+    EXPECT_EQ(run.log, log({received("protover 2"), sent(featureLine), sent("feature done=1"), received("xboard")}));
 }
 
 // From a terminal a whole line is read; what follows the command on it is dropped.
@@ -156,8 +153,8 @@ TEST(E2eCommandLoop, TerminalLinesHoldOneCommandEach) {
     const EngineRun run = engine.wait(30);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.log, log({received("e2e4"), received("a b"), refused("a b"), received("display-board"),
-                            received("quit")}));
+    EXPECT_EQ(run.log,
+              log({received("e2e4"), received("a b"), refused("a b"), received("display-board"), received("quit")}));
     EXPECT_EQ(run.out, display({{"rnbqkbnr", "pppppppp", "........", "........", "....P...", "........", "PPPP.PPP",
                                  "RNBQKBNR"},
                                 "Black",
@@ -171,7 +168,9 @@ TEST(E2eCommandLoop, TerminalLinesHoldOneCommandEach) {
 TEST(E2eCommandLoop, TerminalLineEditingComesFirst) {
     TempDir dir;
     EngineProcess engine(dir.path, "", EngineProcess::Input::Terminal);
-    engine.write("nex\x7fw\ngarbage\x15" "force\nqu\x04it\n");
+    engine.write(
+        "nex\x7fw\ngarbage\x15"
+        "force\nqu\x04it\n");
     const EngineRun run = engine.wait(30);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);

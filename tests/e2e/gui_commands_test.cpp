@@ -33,8 +33,10 @@ void PrintTo(const Session& session, std::ostream* os) { *os << session.name; }
 std::vector<Line> lines(const std::vector<std::string>& texts) {
     std::vector<Line> result;
     for (const std::string& text : texts) {
-        if (text.size() > 1 && text[0] == '!') result.push_back({text.substr(1), true});
-        else result.push_back({text, false});
+        if (text.size() > 1 && text[0] == '!')
+            result.push_back({text.substr(1), true});
+        else
+            result.push_back({text, false});
     }
     return result;
 }
@@ -55,11 +57,10 @@ std::vector<Line> pychessStart() {
 // pychess tells an engine without "setboard" a position in edit mode, piece
 // by piece: here the initial position, as its Setup Position dialog starts a game.
 std::vector<Line> pychessEditMode() {
-    return lines({"force", "force", "!edit", "!#",
-                  "!Ra1", "!Nb1", "!Bc1", "!Qd1", "!Ke1", "!Bf1", "!Ng1", "!Rh1",
-                  "!Pa2", "!Pb2", "!Pc2", "!Pd2", "!Pe2", "!Pf2", "!Pg2", "!Ph2", "!c",
-                  "!Pa7", "!Pb7", "!Pc7", "!Pd7", "!Pe7", "!Pf7", "!Pg7", "!Ph7",
-                  "!Ra8", "!Nb8", "!Bc8", "!Qd8", "!Ke8", "!Bf8", "!Ng8", "!Rh8", "!c", "!."});
+    return lines({"force", "force", "!edit", "!#",   "!Ra1", "!Nb1", "!Bc1", "!Qd1", "!Ke1", "!Bf1",
+                  "!Ng1",  "!Rh1",  "!Pa2",  "!Pb2", "!Pc2", "!Pd2", "!Pe2", "!Pf2", "!Pg2", "!Ph2",
+                  "!c",    "!Pa7",  "!Pb7",  "!Pc7", "!Pd7", "!Pe7", "!Pf7", "!Pg7", "!Ph7", "!Ra8",
+                  "!Nb8",  "!Bc8",  "!Qd8",  "!Ke8", "!Bf8", "!Ng8", "!Rh8", "!c",   "!."});
 }
 
 std::vector<Session> sessions() {
@@ -74,10 +75,30 @@ std::vector<Session> sessions() {
         // Below the top strength pychess limits the depth with "sd" and
         // gives the engine a handicapped clock.
         {"PychessGameAtStrength5",
-         lines({"xboard", "protover 2", "accepted ping", "accepted setboard", "accepted usermove", "accepted memory",
-                "accepted sigint", "rejected sigterm", "accepted myname", "accepted done", "new", "post", "!sd 5",
-                "hard", "easy", "random", "level 0 0:20 0", "time 63", "otim 2000", "!white", "go", "time 62",
-                "otim 1986", "d7d5"}),
+         lines({"xboard",
+                "protover 2",
+                "accepted ping",
+                "accepted setboard",
+                "accepted usermove",
+                "accepted memory",
+                "accepted sigint",
+                "rejected sigterm",
+                "accepted myname",
+                "accepted done",
+                "new",
+                "post",
+                "!sd 5",
+                "hard",
+                "easy",
+                "random",
+                "level 0 0:20 0",
+                "time 63",
+                "otim 2000",
+                "!white",
+                "go",
+                "time 62",
+                "otim 1986",
+                "d7d5"}),
          2},
         {"PychessGameAsBlackFromSetupPosition",
          pychessStart() + pychessEditMode() +
@@ -111,8 +132,10 @@ std::string expectedLog(const std::vector<Line>& session, const std::string& kno
         while (next < knownLines.size() && knownLines[next].rfind("-> ", 0) != 0) text += knownLines[next++] + '\n';
     };
     for (const Line& line : session) {
-        if (line.unknown) text += received(line.text) + '\n' + refused(line.text) + '\n';
-        else if (next < knownLines.size()) copyCommand();
+        if (line.unknown)
+            text += received(line.text) + '\n' + refused(line.text) + '\n';
+        else if (next < knownLines.size())
+            copyCommand();
     }
     while (next < knownLines.size()) copyCommand();  // "quit"
     return text;

@@ -71,18 +71,19 @@ void PrintTo(const PromotionCase& testCase, std::ostream* os) { *os << testCase.
 class Promotion : public testing::TestWithParam<PromotionCase> {};
 
 TEST_P(Promotion, LetterPicksThePiece) {
-    const std::vector<std::string> moves = {"b2b4", "a7a5", "b4a5", "h7h6", "a5a6", "h6h5", "a6b7", "b8c6",
-                                            "b7b8" + GetParam().letter};
+    const std::vector<std::string> moves = {"b2b4", "a7a5", "b4a5",
+                                            "h7h6", "a5a6", "h6h5",
+                                            "a6b7", "b8c6", "b7b8" + GetParam().letter};
     const EngineRun run = play(moves);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.log, acceptedLog(moves));
     std::string eighth = "r.bqkbnr";
     eighth[1] = GetParam().piece;
-    EXPECT_EQ(run.out, display({{eighth, "..ppppp.", "..n.....", ".......p", "........", "........", "P.PPPPPP",
-                                 "RNBQKBNR"},
-                                "Black",
-                                GetParam().blackBalance}));
+    EXPECT_EQ(run.out,
+              display({{eighth, "..ppppp.", "..n.....", ".......p", "........", "........", "P.PPPPPP", "RNBQKBNR"},
+                       "Black",
+                       GetParam().blackBalance}));
 }
 
 INSTANTIATE_TEST_SUITE_P(E2eMoveInput, Promotion,
@@ -96,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(E2eMoveInput, Promotion,
                          [](const testing::TestParamInfo<PromotionCase>& testInfo) { return testInfo.param.name; });
 
 TEST(E2eMoveInput, CastlingIsTheKingsMove) {
-    const std::vector<std::string> moves = {"e2e4", "d7d6", "g1f3", "c8g4", "f1c4", "b8c6",
-                                            "e1g1", "d8d7", "a2a3", "e8c8"};
+    const std::vector<std::string> moves = {"e2e4", "d7d6", "g1f3", "c8g4", "f1c4",
+                                            "b8c6", "e1g1", "d8d7", "a2a3", "e8c8"};
     const EngineRun run = play(moves);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
@@ -131,15 +132,14 @@ TEST(E2eMoveInput, PinnedPieceIsRefusedWithTheKingLine) {
 
 TEST(E2eMoveInput, KingSteppingIntoAnAttackNamesItsNewSquare) {
     // White's king into the bishop on g4, black's into the bishop on g5.
-    const EngineRun run =
-        play({"e2e4", "d7d5", "a2a3", "c8g4", "e1e2", "d2d4", "e7e5", "c1g5", "e8e7"});
+    const EngineRun run = play({"e2e4", "d7d5", "a2a3", "c8g4", "e1e2", "d2d4", "e7e5", "c1g5", "e8e7"});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.log, log({received("e2e4"), received("d7d5"), received("a2a3"), received("c8g4"), received("e1e2"),
-                            "** White king on e2 is being checked.", refused("e1e2"), received("d2d4"),
-                            received("e7e5"), received("c1g5"), received("e8e7"),
-                            "** Black king on e7 is being checked.", refused("e8e7"), received("display-board"),
-                            received("quit")}));
+    EXPECT_EQ(run.log,
+              log({received("e2e4"), received("d7d5"), received("a2a3"), received("c8g4"), received("e1e2"),
+                   "** White king on e2 is being checked.", refused("e1e2"), received("d2d4"), received("e7e5"),
+                   received("c1g5"), received("e8e7"), "** Black king on e7 is being checked.", refused("e8e7"),
+                   received("display-board"), received("quit")}));
     EXPECT_EQ(run.out, display({{"rn.qkbnr", "ppp..ppp", "........", "...pp.B.", "...PP.b.", "P.......", ".PP..PPP",
                                  "RN.QKBNR"},
                                 "Black",
@@ -148,13 +148,15 @@ TEST(E2eMoveInput, KingSteppingIntoAnAttackNamesItsNewSquare) {
 
 // A game of both sides entered in force mode, shown after chosen moves.
 TEST(E2eMoveInput, ForceModeGameShownByDisplayBoard) {
-    const std::vector<std::string> commands = {
-        "force", "e2e4", "display-board",
-        "d7d5",  "display-board",
-        "a2a3",  "d5e4", "display-board",                                     // black has won a pawn
-        "e1e2",  "a7a6", "e2e1", "display-board",                             // white's king went and came back
-        "h7h6",  "b1c3", "h6h5", "c3d5", "g7g6", "d5b6", "g8f6", "b6a8",      // the knight takes on a8
-        "display-board", "quit"};
+    const std::vector<std::string> commands = {"force",         "e2e4",          "display-board",
+                                               "d7d5",          "display-board", "a2a3",
+                                               "d5e4",          "display-board",  // black has won a pawn
+                                               "e1e2",          "a7a6",          "e2e1",
+                                               "display-board",  // white's king went and came back
+                                               "h7h6",          "b1c3",          "h6h5",
+                                               "c3d5",          "g7g6",          "d5b6",
+                                               "g8f6",          "b6a8",  // the knight takes on a8
+                                               "display-board", "quit"};
     const EngineRun run = runEngine(input(commands), "", 60);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);

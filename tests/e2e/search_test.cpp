@@ -35,13 +35,11 @@ TEST(E2eSearch, GoMovesInTheSamePass) {
     ASSERT_EQ(out[0].rfind("move ", 0), 0u) << out[0];
     EXPECT_EQ(out[0].size(), 9u) << out[0];
     // Sent before the next command was read.
-    EXPECT_EQ(run.log, log({received("new"), received("go"), sent(out[0]), received("display-board"),
-                            received("quit")}));
+    EXPECT_EQ(run.log,
+              log({received("new"), received("go"), sent(out[0]), received("display-board"), received("quit")}));
     // The board shows the move made: its from-square empty, a white piece on its to-square.
     EXPECT_EQ(out[9], "# Black to move");
-    const auto square = [&out](const std::string& name) {
-        return out[1 + ('8' - name[1])][2 + 2 * (name[0] - 'a')];
-    };
+    const auto square = [&out](const std::string& name) { return out[1 + ('8' - name[1])][2 + 2 * (name[0] - 'a')]; };
     EXPECT_EQ(square(out[0].substr(5, 2)), '.') << run.out;
     EXPECT_TRUE(std::isupper(static_cast<unsigned char>(square(out[0].substr(7, 2))))) << run.out;
 }
@@ -123,16 +121,16 @@ TEST_P(NoLegalMove, AnnouncedAfterEveryCommand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    E2eSearch, NoLegalMove,
-    testing::Values(EndingCase{"Checkmated", concat(beforeFoolsMate, {"d8h4"}),
-                               "# Congratulations: Pelvorn is checkmated!"},
-                    // The ten-move stalemate of black.
-                    EndingCase{"Stalemated",
-                               {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7",
-                                "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"},
-                               "# Stalemate!"}),
-    [](const testing::TestParamInfo<EndingCase>& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(E2eSearch, NoLegalMove,
+                         testing::Values(EndingCase{"Checkmated", concat(beforeFoolsMate, {"d8h4"}),
+                                                    "# Congratulations: Pelvorn is checkmated!"},
+                                         // The ten-move stalemate of black.
+                                         EndingCase{"Stalemated",
+                                                    {"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6",
+                                                     "a5c7", "f7f6", "c7d7", "e8f7", "d7b7", "d8d3", "b7b8", "d3h7",
+                                                     "b8c8", "f7g6", "c8e6"},
+                                                    "# Stalemate!"}),
+                         [](const testing::TestParamInfo<EndingCase>& testInfo) { return testInfo.param.name; });
 
 namespace {
 

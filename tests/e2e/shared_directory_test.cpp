@@ -210,11 +210,13 @@ TEST_P(StaleLog, IsTakenAgainOnceItsEngineHasEnded) {
     EXPECT_EQ(filesIn(dir.path).size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    E2eSharedDirectory, StaleLog,
-    testing::Values(HolderEnding{"Quit", [](EngineProcess& engine) { engine.write("quit\n"); }},
-                    HolderEnding{"Killed", [](EngineProcess& engine) { engine.sendSignal(SIGKILL); }}),
-    [](const testing::TestParamInfo<HolderEnding>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(E2eSharedDirectory, StaleLog,
+                         testing::Values(HolderEnding{"Quit", [](EngineProcess& engine) { engine.write("quit\n"); }},
+                                         HolderEnding{"Killed",
+                                                      [](EngineProcess& engine) { engine.sendSignal(SIGKILL); }}),
+                         [](const testing::TestParamInfo<HolderEnding>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 // Names held by running engines and names left by ended ones: the engine
 // takes the first name that nobody holds, empties it, and changes no other.
@@ -253,12 +255,15 @@ TEST_P(LogNames, TheFirstNameNobodyHoldsIsTaken) {
     EXPECT_EQ(filesIn(dir.path), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    E2eSharedDirectory, LogNames,
-    testing::Values(LogNamesCase{"FirstHeld", {1}, {}, 2}, LogNamesCase{"FirstTwoHeld", {1, 2}, {}, 3},
-                    LogNamesCase{"AGapIsFilled", {1, 3}, {}, 2}, LogNamesCase{"StaleSecondReused", {1}, {2, 3}, 2},
-                    LogNamesCase{"StaleFirstReused", {2}, {1}, 1}),
-    [](const testing::TestParamInfo<LogNamesCase>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(E2eSharedDirectory, LogNames,
+                         testing::Values(LogNamesCase{"FirstHeld", {1}, {}, 2},
+                                         LogNamesCase{"FirstTwoHeld", {1, 2}, {}, 3},
+                                         LogNamesCase{"AGapIsFilled", {1, 3}, {}, 2},
+                                         LogNamesCase{"StaleSecondReused", {1}, {2, 3}, 2},
+                                         LogNamesCase{"StaleFirstReused", {2}, {1}, 1}),
+                         [](const testing::TestParamInfo<LogNamesCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 // Every name held: the engine stops as it does when the log cannot be
 // opened, and leaves every log as it was.

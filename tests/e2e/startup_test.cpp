@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::filesystem::create_symlink(dir + "/missing/pelvorn.log",
                                                                       dir + "/pelvorn.log");
                                   }},
-                    UnopenableLog{"ReadOnlyDirectory",
-                                  [](const std::string& dir) { ::chmod(dir.c_str(), 0500); }}),
+                    UnopenableLog{"ReadOnlyDirectory", [](const std::string& dir) { ::chmod(dir.c_str(), 0500); }}),
     [](const testing::TestParamInfo<UnopenableLog>& testInfo) { return std::string(testInfo.param.name); });
 
 // A signal ends the engine at once with its own status; the log is complete.
@@ -145,7 +144,9 @@ TEST_P(Signals, EndWithTheirStatusAndACompleteLog) {
 INSTANTIATE_TEST_SUITE_P(E2eStartup, Signals,
                          testing::Values(SignalCase{"Interrupt", SIGINT, 9}, SignalCase{"Termination", SIGTERM, 13},
                                          SignalCase{"Quit", SIGQUIT, 15}),
-                         [](const testing::TestParamInfo<SignalCase>& testInfo) { return std::string(testInfo.param.name); });
+                         [](const testing::TestParamInfo<SignalCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 // A GUI that stops reading must not take the engine down with SIGPIPE: it
 // goes on, and the log is the same as with a reader.

@@ -106,9 +106,10 @@ std::string COMPARE(const EngineRun& AONE, const EngineRun& ATWO) {
 }
 
 [[noreturn]] void USAGE() {
-    std::fputs("usage: pelvorn-compare-builds FIRST SECOND [--jobs N] [--commands N]"
-               " [--sessions DIR]... [--moves DIR]...\n",
-               stderr);
+    std::fputs(
+        "usage: pelvorn-compare-builds FIRST SECOND [--jobs N] [--commands N]"
+        " [--sessions DIR]... [--moves DIR]...\n",
+        stderr);
     std::exit(2);
 }
 

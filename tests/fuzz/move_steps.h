@@ -55,8 +55,7 @@ inline std::string SUFFIX(unsigned AKIND, BYTES& ABYTES) {
 
 // The first move from slot AFROM on (going round) whose legality is ALEGAL,
 // or -1; so a byte picks a move without every move being tried.
-inline int PICK(const REFERENCE::POSITION& AP, const REFERENCE::MOVELIST& APSEUDO, unsigned AFROM,
-                bool ALEGAL) {
+inline int PICK(const REFERENCE::POSITION& AP, const REFERENCE::MOVELIST& APSEUDO, unsigned AFROM, bool ALEGAL) {
     for (std::size_t I = 0; I < APSEUDO.size(); I++) {
         const std::size_t SLOT = (AFROM + I) % APSEUDO.size();
         if (REFERENCE::KEEPSKINGSAFE(AP, APSEUDO[SLOT]) == ALEGAL) return static_cast<int>(SLOT);

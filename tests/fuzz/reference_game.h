@@ -238,7 +238,7 @@ inline std::string MOVETEXT(const MOVE& AMOVE) {
 // What move input does with a text.
 struct DECISION {
     bool PLAYED = false;
-    MOVE PLAYS;           // when played
+    MOVE PLAYS;            // when played
     bool CHECKED = false;  // refused as a move that leaves the mover's king attacked
     int KINGAFTER = -1;    // the king's square after that move
 };
@@ -313,7 +313,10 @@ inline bool FROMFEN(std::string_view AFEN, POSITION& AP) {
     AT += 3;
     const std::size_t RIGHTSEND = AFEN.find(' ', AT);
     const std::string_view RIGHTS = AFEN.substr(AT, RIGHTSEND - AT);
-    const struct { char LETTER; int SQUARE; } ROOKS[4] = {{'K', 7}, {'Q', 0}, {'k', 63}, {'q', 56}};
+    const struct {
+        char LETTER;
+        int SQUARE;
+    } ROOKS[4] = {{'K', 7}, {'Q', 0}, {'k', 63}, {'q', 56}};
     for (const auto& R : ROOKS)
         if (RIGHTS.find(R.LETTER) == std::string_view::npos) TOUCH(AP, R.SQUARE);
     if (RIGHTSEND == std::string_view::npos) return true;

@@ -112,7 +112,8 @@ TEST(FuzzReplay, TheTwoTellingsOfTheReadingRulesAgree) {
     for (const fs::path& INPUT : INPUTS) {
         const std::vector<std::uint8_t> BYTES = READBYTES(INPUT);
         const std::string_view TEXT(reinterpret_cast<const char*>(BYTES.data()), BYTES.size());
-        EXPECT_EQ(TEXTS(TEXT, READINGRULES::PIPEREADINGS(TEXT)), FUZZSESSION::SPLITCOMMANDS(BYTES.data(), BYTES.size()))
+        EXPECT_EQ(TEXTS(TEXT, READINGRULES::PIPEREADINGS(TEXT)),
+                  FUZZSESSION::SPLITCOMMANDS(BYTES.data(), BYTES.size()))
             << INPUT;
     }
 }
@@ -247,14 +248,9 @@ TEST(FuzzReplay, MoveInputBytesBecomeSteps) {
 TEST(FuzzReplay, GameStateCheckCatchesABrokenState) {
     const std::uint8_t BYTES[] = {8, 0};  // b1c3
     const std::function<void()> BREAKS[] = {
-        [] { MOVECONTROL(25)++; },
-        [] { BOARD(44) = KNIGHT; },
-        [] { MATERIALBALANCE(DEPTH) -= 100; },
-        [] { MATERIALTOTAL(DEPTH) += 100; },
-        [] { EPFIELD(DEPTH) = 46; },
-        [] { CASTLING(2) = 1; },
-        [] { BOARD(29) = EMPTY; },
-        [] { WKING = 24; },
+        [] { MOVECONTROL(25)++; },           [] { BOARD(44) = KNIGHT; },  [] { MATERIALBALANCE(DEPTH) -= 100; },
+        [] { MATERIALTOTAL(DEPTH) += 100; }, [] { EPFIELD(DEPTH) = 46; }, [] { CASTLING(2) = 1; },
+        [] { BOARD(29) = EMPTY; },           [] { WKING = 24; },
     };
     auto CHECKAFTER = [&](const std::function<void()>& ABREAK) {
         return INCHILD([&] {

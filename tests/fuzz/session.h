@@ -90,7 +90,8 @@ inline void CHECKSTATE() {
         }
         if (PIECE < -KING || PIECE > KING) FAULT("piece code", std::to_string(PIECE));
         const int KIND = PIECE < 0 ? -PIECE : PIECE;
-        if (KIND == PAWN && (SQUARE / 10 == 2 || SQUARE / 10 == 9)) FAULT("pawn on a last rank", std::to_string(SQUARE));
+        if (KIND == PAWN && (SQUARE / 10 == 2 || SQUARE / 10 == 9))
+            FAULT("pawn on a last rank", std::to_string(SQUARE));
         if (PIECE == KING) WKINGS++;
         if (PIECE == -KING) BKINGS++;
         (PIECE > 0 ? WHITEMATERIAL : BLACKMATERIAL) += PIECEMATERIAL(KIND);
@@ -198,7 +199,9 @@ inline void CHECKREADER(const std::uint8_t* ADATA, std::size_t ASIZE) {
 
 // ---- The two sinks: the log and standard output ----
 
-inline bool STARTSWITH(std::string_view ATEXT, std::string_view APREFIX) { return ATEXT.substr(0, APREFIX.size()) == APREFIX; }
+inline bool STARTSWITH(std::string_view ATEXT, std::string_view APREFIX) {
+    return ATEXT.substr(0, APREFIX.size()) == APREFIX;
+}
 
 inline void LOGLINE(std::string_view ALINE) {
     if (!INSESSION) return;
@@ -224,7 +227,9 @@ inline void OUTPUTLINE(std::string_view ALINE) {
     if (STARTSWITH(ALINE, "move ")) {
         // From-square, to-square, an optional promotion letter.
         const std::string_view MOVE = ALINE.substr(5);
-        auto SQUAREOK = [](char AFILE, char ARANK) { return AFILE >= 'a' && AFILE <= 'h' && ARANK >= '1' && ARANK <= '8'; };
+        auto SQUAREOK = [](char AFILE, char ARANK) {
+            return AFILE >= 'a' && AFILE <= 'h' && ARANK >= '1' && ARANK <= '8';
+        };
         if ((MOVE.size() != 4 && MOVE.size() != 5) || !SQUAREOK(MOVE[0], MOVE[1]) || !SQUAREOK(MOVE[2], MOVE[3]) ||
             (MOVE.size() == 5 && std::strchr("qrbn", MOVE[4]) == nullptr))
             FAULT("malformed move line", ALINE);
@@ -248,8 +253,12 @@ inline ssize_t SINKWRITE(std::string& APENDING, const char* ABUFFER, size_t ASIZ
     return static_cast<ssize_t>(ASIZE);
 }
 
-inline ssize_t LOGWRITE(void*, const char* ABUFFER, size_t ASIZE) { return SINKWRITE<LOGLINE>(LOGPENDING, ABUFFER, ASIZE); }
-inline ssize_t OUTWRITE(void*, const char* ABUFFER, size_t ASIZE) { return SINKWRITE<OUTPUTLINE>(OUTPENDING, ABUFFER, ASIZE); }
+inline ssize_t LOGWRITE(void*, const char* ABUFFER, size_t ASIZE) {
+    return SINKWRITE<LOGLINE>(LOGPENDING, ABUFFER, ASIZE);
+}
+inline ssize_t OUTWRITE(void*, const char* ABUFFER, size_t ASIZE) {
+    return SINKWRITE<OUTPUTLINE>(OUTPENDING, ABUFFER, ASIZE);
+}
 
 // Points the log and standard output at checking sinks that keep nothing.
 // Once per process, before the first session.

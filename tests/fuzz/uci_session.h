@@ -32,10 +32,14 @@ inline constexpr int PERFTLIMIT = 2;
 
 inline int SEARCHES = 0;
 
-inline bool STARTSWITH(std::string_view ATEXT, std::string_view APREFIX) { return ATEXT.substr(0, APREFIX.size()) == APREFIX; }
+inline bool STARTSWITH(std::string_view ATEXT, std::string_view APREFIX) {
+    return ATEXT.substr(0, APREFIX.size()) == APREFIX;
+}
 
 inline bool ISMOVE(std::string_view AMOVE) {
-    auto SQUAREOK = [](char AFILE, char ARANK) { return AFILE >= 'a' && AFILE <= 'h' && ARANK >= '1' && ARANK <= '8'; };
+    auto SQUAREOK = [](char AFILE, char ARANK) {
+        return AFILE >= 'a' && AFILE <= 'h' && ARANK >= '1' && ARANK <= '8';
+    };
     return (AMOVE.size() == 4 || AMOVE.size() == 5) && SQUAREOK(AMOVE[0], AMOVE[1]) && SQUAREOK(AMOVE[2], AMOVE[3]) &&
            (AMOVE.size() == 4 || std::strchr("qrbn", AMOVE[4]) != nullptr);
 }

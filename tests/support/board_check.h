@@ -105,7 +105,8 @@ inline std::string CHECKDERIVEDSTATE() {
         if (PIECE == KING) WHITEKINGS++;
         if (PIECE == -KING) BLACKKINGS++;
     }
-    if (WHITEKINGS != 1 || BLACKKINGS != 1) NOTE("king count " + std::to_string(WHITEKINGS) + "/" + std::to_string(BLACKKINGS));
+    if (WHITEKINGS != 1 || BLACKKINGS != 1)
+        NOTE("king count " + std::to_string(WHITEKINGS) + "/" + std::to_string(BLACKKINGS));
     if (BOARD(WKING) != KING) NOTE("WKING " + std::to_string(WKING) + " holds no white king");
     if (BOARD(BKING) != -KING) NOTE("BKING " + std::to_string(BKING) + " holds no black king");
     if (SIDETOMOVE != 1 && SIDETOMOVE != -1) NOTE("SIDETOMOVE " + std::to_string(SIDETOMOVE));
@@ -136,7 +137,8 @@ struct GAMESNAPSHOT {
     std::array<std::int16_t, 99> MOVECONTROLCOPY{};
     std::array<std::int16_t, 3> CASTLINGCOPY{};
     std::int16_t WKINGCOPY = 0, BKINGCOPY = 0, SIDECOPY = 0, DEPTHCOPY = 0;
-    std::array<std::array<std::int16_t, MAXPLY + 1>, 6> PLIES{};  // EPFIELD, balance, total, TOFIELD, MOBILITY, STACKLIMIT
+    std::array<std::array<std::int16_t, MAXPLY + 1>, 6>
+        PLIES{};  // EPFIELD, balance, total, TOFIELD, MOBILITY, STACKLIMIT
     bool operator==(const GAMESNAPSHOT&) const = default;
 };
 
@@ -182,14 +184,16 @@ inline std::string DESCRIBEDIFFERENCE(const GAMESNAPSHOT& ABEFORE, const GAMESNA
         TEXT += "; ";
     };
     for (int S = 0; S <= 119; S++) NOTE(ENTRYNAME("BOARD", S), ABEFORE.BOARDCOPY[S], AAFTER.BOARDCOPY[S]);
-    for (int S = 0; S <= 98; S++) NOTE(ENTRYNAME("MOVECONTROL", S), ABEFORE.MOVECONTROLCOPY[S], AAFTER.MOVECONTROLCOPY[S]);
+    for (int S = 0; S <= 98; S++)
+        NOTE(ENTRYNAME("MOVECONTROL", S), ABEFORE.MOVECONTROLCOPY[S], AAFTER.MOVECONTROLCOPY[S]);
     for (int I = 0; I <= 2; I++) NOTE(ENTRYNAME("CASTLING", I), ABEFORE.CASTLINGCOPY[I], AAFTER.CASTLINGCOPY[I]);
     NOTE("WKING", ABEFORE.WKINGCOPY, AAFTER.WKINGCOPY);
     NOTE("BKING", ABEFORE.BKINGCOPY, AAFTER.BKINGCOPY);
     NOTE("SIDETOMOVE", ABEFORE.SIDECOPY, AAFTER.SIDECOPY);
     NOTE("DEPTH", ABEFORE.DEPTHCOPY, AAFTER.DEPTHCOPY);
     for (int T = 0; T < 6; T++)
-        for (int D = 0; D <= MAXPLY; D++) NOTE(ENTRYNAME(PLYTABLENAMES[T], D), ABEFORE.PLIES[T][D], AAFTER.PLIES[T][D]);
+        for (int D = 0; D <= MAXPLY; D++)
+            NOTE(ENTRYNAME(PLYTABLENAMES[T], D), ABEFORE.PLIES[T][D], AAFTER.PLIES[T][D]);
     return TEXT;
 }
 

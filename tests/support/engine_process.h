@@ -5,11 +5,11 @@
 #include <vector>
 
 struct EngineRun {
-    std::string out;   // everything written to standard output
-    std::string err;   // everything written to standard error
-    std::string log;   // pelvorn.log after the run ("" when there is none)
-    int status = -1;   // exit status, or -1 when ended by a signal
-    int signal = 0;    // the signal that ended it, if any
+    std::string out;  // everything written to standard output
+    std::string err;  // everything written to standard error
+    std::string log;  // pelvorn.log after the run ("" when there is none)
+    int status = -1;  // exit status, or -1 when ended by a signal
+    int signal = 0;   // the signal that ended it, if any
     bool timedOut = false;
 };
 

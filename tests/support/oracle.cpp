@@ -32,7 +32,8 @@ struct GENERATIONTYPE {
 
 GENERATIONTYPE TAKELIST() {
     GENERATIONTYPE LIST;
-    for (int SLOT = STACKLIMIT(DEPTH); SLOT <= STACKLIMIT(DEPTH + 1) - 1; SLOT++) LIST.MOVES.push_back(MOVESTACK(SLOT));
+    for (int SLOT = STACKLIMIT(DEPTH); SLOT <= STACKLIMIT(DEPTH + 1) - 1; SLOT++)
+        LIST.MOVES.push_back(MOVESTACK(SLOT));
     LIST.MOBILITYCOUNT = MOBILITY(DEPTH);
     return LIST;
 }
@@ -54,7 +55,8 @@ std::string PICKPROBLEMS() {
         LEFT[static_cast<std::size_t>(BEST)] = -32000;
         PLAIN.push_back(FIRST + BEST);
     }
-    for (int SLOT = FIRST; SLOT <= LAST; SLOT++) MOVESTACK(SLOT).VALUE = SCORES[static_cast<std::size_t>(SLOT - FIRST)];
+    for (int SLOT = FIRST; SLOT <= LAST; SLOT++)
+        MOVESTACK(SLOT).VALUE = SCORES[static_cast<std::size_t>(SLOT - FIRST)];
     PICKED(DEPTH) = 0;
     return FAST == PLAIN ? "" : "the moves are handed out in another order than by plain scans; ";
 }
@@ -69,9 +71,11 @@ std::string GENERATIONPROBLEMS(std::int16_t ALLMOVES) {
     const GENERATIONTYPE PLAIN = TAKELIST();
     std::string WHAT = "generation(" + std::to_string(ALLMOVES) + ")";
     if (FAST.MOBILITYCOUNT != PLAIN.MOBILITYCOUNT)
-        return WHAT + " mobility " + std::to_string(FAST.MOBILITYCOUNT) + ", plain " + std::to_string(PLAIN.MOBILITYCOUNT) + "; ";
+        return WHAT + " mobility " + std::to_string(FAST.MOBILITYCOUNT) + ", plain " +
+               std::to_string(PLAIN.MOBILITYCOUNT) + "; ";
     if (FAST.MOVES.size() != PLAIN.MOVES.size())
-        return WHAT + " has " + std::to_string(FAST.MOVES.size()) + " moves, plain " + std::to_string(PLAIN.MOVES.size()) + "; ";
+        return WHAT + " has " + std::to_string(FAST.MOVES.size()) + " moves, plain " +
+               std::to_string(PLAIN.MOVES.size()) + "; ";
     for (std::size_t I = 0; I < FAST.MOVES.size(); I++)
         if (!SAMERECORD(FAST.MOVES[I], PLAIN.MOVES[I]))
             return WHAT + " differs at place " + std::to_string(I) + " (" + SAYSQUARE(FAST.MOVES[I].FROMFIELD) + "-" +
@@ -111,15 +115,18 @@ std::string PIECESETPROBLEMS() {
         if (PIECE != EMPTY && PIECEBITS(PIECE) != SETS[PIECE + KING])
             PROBLEMS += "PIECEBITS(" + std::to_string(PIECE) + ") disagrees with the board; ";
     for (int SIDE : {0, 2})
-        if (SIDEBITS(SIDE) != SIDES[SIDE]) PROBLEMS += "SIDEBITS(" + std::to_string(SIDE) + ") disagrees with the board; ";
+        if (SIDEBITS(SIDE) != SIDES[SIDE])
+            PROBLEMS += "SIDEBITS(" + std::to_string(SIDE) + ") disagrees with the board; ";
 
     const PLAINCOUNTSTYPE COUNTS = PLAINCOUNTS();
     for (int S = 0; S <= 119; S++)
         if (!SAMEPAIR(PAWNCONTROLLED(S), COUNTS.PAWNCONTROLLED[S]))
             PROBLEMS += "PAWNCONTROLLED(" + std::to_string(S) + ") disagrees with a recount; ";
     for (int F = 0; F <= 9; F++) {
-        if (!SAMEPAIR(PAWNS(F), COUNTS.PAWNS[F])) PROBLEMS += "PAWNS(" + std::to_string(F) + ") disagrees with a recount; ";
-        if (!SAMEPAIR(ROOKS(F), COUNTS.ROOKS[F])) PROBLEMS += "ROOKS(" + std::to_string(F) + ") disagrees with a recount; ";
+        if (!SAMEPAIR(PAWNS(F), COUNTS.PAWNS[F]))
+            PROBLEMS += "PAWNS(" + std::to_string(F) + ") disagrees with a recount; ";
+        if (!SAMEPAIR(ROOKS(F), COUNTS.ROOKS[F]))
+            PROBLEMS += "ROOKS(" + std::to_string(F) + ") disagrees with a recount; ";
     }
     return PROBLEMS;
 }
@@ -146,7 +153,8 @@ std::string COMPAREFASTFORMS(std::int16_t AALPHA, std::int16_t ABETA) {
         SAVEDSLOTS.push_back(MOVESTACK(SLOT));
     PROBLEMS += GENERATIONPROBLEMS(1);
     PROBLEMS += GENERATIONPROBLEMS(0);
-    for (std::size_t I = 0; I < SAVEDSLOTS.size(); I++) MOVESTACK(STACKLIMIT(DEPTH) + static_cast<int>(I)) = SAVEDSLOTS[I];
+    for (std::size_t I = 0; I < SAVEDSLOTS.size(); I++)
+        MOVESTACK(STACKLIMIT(DEPTH) + static_cast<int>(I)) = SAVEDSLOTS[I];
     INDEX = SAVEDINDEX;
     STACKLIMIT(DEPTH + 1) = SAVEDLIMIT;
     MOBILITY(DEPTH) = SAVEDMOBILITY;

@@ -24,14 +24,9 @@ PLAINCOUNTSTYPE PLAINCOUNTS() {
                 COUNTS.PAWNCONTROLLED[S - 11].BLACK++;
                 COUNTS.PAWNS[LFILE].BLACK++;
                 break;
-            case ROOK:
-                COUNTS.ROOKS[LFILE].WHITE++;
-                break;
-            case -ROOK:
-                COUNTS.ROOKS[LFILE].BLACK++;
-                break;
-            default:
-                break;
+            case ROOK: COUNTS.ROOKS[LFILE].WHITE++; break;
+            case -ROOK: COUNTS.ROOKS[LFILE].BLACK++; break;
+            default: break;
         }
     }
     return COUNTS;
@@ -146,12 +141,8 @@ std::int16_t PLAINASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::i
                     CHANGE = -PLAINPAWNASSESSMENT(COUNTS, -1, FELD, BDEVELOPED);
                     PAWNCOUNT++;
                     break;
-                case KNIGHT:
-                    CHANGE = CENTERTABLE(FELD) / 2;
-                    break;
-                case -KNIGHT:
-                    CHANGE = -(CENTERTABLE(FELD) / 2);
-                    break;
+                case KNIGHT: CHANGE = CENTERTABLE(FELD) / 2; break;
+                case -KNIGHT: CHANGE = -(CENTERTABLE(FELD) / 2); break;
                 case BISHOP:
                     // A bishop in front of its own centre pawn blocks it.
                     WBISHLOP++;
@@ -209,8 +200,7 @@ std::int16_t PLAINASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::i
                 case -KING:
                     CHANGE = MATNUM < 2700 ? -CENTERTABLE(FELD) : -KINGSAFETY(-1, FELD, COUNTS.PAWNS, COUNTS.ROOKS);
                     break;
-                default:
-                    break;
+                default: break;
             }
             POSVALUE = WRAP16(POSVALUE + CHANGE);
         }

@@ -92,7 +92,8 @@ public:
                 PENDING.erase(0, AT + 1);
                 return TEXT;
             }
-            const auto LEFT = std::chrono::duration_cast<std::chrono::milliseconds>(END - std::chrono::steady_clock::now());
+            const auto LEFT =
+                std::chrono::duration_cast<std::chrono::milliseconds>(END - std::chrono::steady_clock::now());
             if (LEFT.count() <= 0) throw std::runtime_error("no line from the engine in time");
             pollfd P{FROM, POLLIN, 0};
             if (poll(&P, 1, static_cast<int>(LEFT.count())) <= 0) continue;
@@ -192,7 +193,8 @@ OUTCOME PLAYGAME(PROGRAM& AXBOARD, PROGRAM& AUCI, unsigned ASEED, int APLIES) {
                 for (const std::string& M : MOVES) AXBOARD.SEND(M);
                 continue;
             }
-            std::string POSITION = KIND == SETUP && CHANCE(50) ? std::string("position fen ") + STARTFEN : "position startpos";
+            std::string POSITION =
+                KIND == SETUP && CHANCE(50) ? std::string("position fen ") + STARTFEN : "position startpos";
             if (!MOVES.empty()) POSITION += " moves";
             for (const std::string& M : MOVES) POSITION += " " + M;
             AUCI.SEND(POSITION);
@@ -246,7 +248,9 @@ OUTCOME PLAYGAME(PROGRAM& AXBOARD, PROGRAM& AUCI, unsigned ASEED, int APLIES) {
 
 int main(int ARGC, char** ARGV) {
     if (ARGC < 3) {
-        std::fprintf(stderr, "usage: pelvorn-uci-differential XBOARDENGINE UCIENGINE [--games N] [--seed S] [--jobs J] [--plies P]\n");
+        std::fprintf(
+            stderr,
+            "usage: pelvorn-uci-differential XBOARDENGINE UCIENGINE [--games N] [--seed S] [--jobs J] [--plies P]\n");
         return 2;
     }
     // Absolute, since each program starts in a directory of its own.
@@ -257,10 +261,14 @@ int main(int ARGC, char** ARGV) {
     for (int I = 3; I + 1 < ARGC; I += 2) {
         const std::string OPTION = ARGV[I];
         const int VALUE = std::atoi(ARGV[I + 1]);
-        if (OPTION == "--games") GAMES = VALUE;
-        else if (OPTION == "--seed") SEED = static_cast<unsigned>(VALUE);
-        else if (OPTION == "--jobs") JOBS = VALUE < 1 ? 1 : VALUE;
-        else if (OPTION == "--plies") PLIES = VALUE < 9 ? 9 : VALUE;
+        if (OPTION == "--games")
+            GAMES = VALUE;
+        else if (OPTION == "--seed")
+            SEED = static_cast<unsigned>(VALUE);
+        else if (OPTION == "--jobs")
+            JOBS = VALUE < 1 ? 1 : VALUE;
+        else if (OPTION == "--plies")
+            PLIES = VALUE < 9 ? 9 : VALUE;
     }
     for (const std::string& B : {XBOARDBINARY, UCIBINARY})
         if (access(B.c_str(), X_OK) != 0) {

@@ -119,7 +119,8 @@ TEST(UciE2e, ScoresAndBestmoveAtTheEndOfTheGame) {
         ASSERT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(lastLineStartingWith(run.out, "info").rfind(c.lastInfo, 0), 0u) << c.name << "\n" << run.out;
         EXPECT_EQ(lastLineStartingWith(run.out, "bestmove").substr(0, std::string(c.bestmove).size()), c.bestmove)
-            << c.name << "\n" << run.out;
+            << c.name << "\n"
+            << run.out;
     }
 }
 
@@ -127,7 +128,7 @@ TEST(UciE2e, ScoresAndBestmoveAtTheEndOfTheGame) {
 // with stop or ponderhit.
 TEST(UciE2e, InfiniteAndPonderHoldTheBestmoveUntilStopOrPonderhit) {
     for (const auto& [go, release] : {std::pair<std::string, std::string>{"go infinite", "stop"},
-                                            std::pair<std::string, std::string>{"go ponder wtime 5000", "ponderhit"}}) {
+                                      std::pair<std::string, std::string>{"go ponder wtime 5000", "ponderhit"}}) {
         TempDir dir;
         EngineProcess engine(dir.path);
         engine.write("position startpos moves e2e4\n" + go + "\nisready\n");
@@ -276,9 +277,11 @@ TEST(UciE2e, PerftLeavesTheSearchAsItWas) {
     const EngineRun withPerft = runEngine(game + "go perft 3\ngo\nquit\n");
     std::vector<std::string> a, b;
     for (const std::string& line : splitLines(plain.out))
-        if (line.rfind("info", 0) == 0 || line.rfind("bestmove", 0) == 0) a.push_back(line.substr(0, line.find(" time ")));
+        if (line.rfind("info", 0) == 0 || line.rfind("bestmove", 0) == 0)
+            a.push_back(line.substr(0, line.find(" time ")));
     for (const std::string& line : splitLines(withPerft.out))
-        if (line.rfind("info", 0) == 0 || line.rfind("bestmove", 0) == 0) b.push_back(line.substr(0, line.find(" time ")));
+        if (line.rfind("info", 0) == 0 || line.rfind("bestmove", 0) == 0)
+            b.push_back(line.substr(0, line.find(" time ")));
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.size(), 10u);
 }
@@ -324,7 +327,8 @@ TEST(UciE2e, DebugLogFileThatCannotBeOpenedIsSaidAndNothingElseChanges) {
 TEST(UciE2e, TheStartPositionAsAFenIsStartpos) {
     const std::string moves = " moves e2e4 e7e5 g1f3\ngo\n";
     const EngineRun a = runEngine("position startpos" + moves + "quit\n");
-    const EngineRun b = runEngine("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" + moves + "quit\n");
+    const EngineRun b =
+        runEngine("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" + moves + "quit\n");
     EXPECT_EQ(lastLineStartingWith(a.out, "bestmove"), lastLineStartingWith(b.out, "bestmove"));
     EXPECT_EQ(lastLineStartingWith(a.out, "info depth 4").substr(0, 40),
               lastLineStartingWith(b.out, "info depth 4").substr(0, 40));

@@ -21,23 +21,12 @@ struct Expected {
 };
 
 const Expected expected[] = {
-    {"start", "d2d4", 2792},
-    {"spanish", "b5c6", 4808},
-    {"sicilian", "f1e2", 15522},
-    {"queens-gambit", "c4c5", 24406},
-    {"two-knights", "d7d5", 14015},
-    {"fork-trap", "c4f7", 25388},
-    {"recapture", "d1d3", 6619},
-    {"castled", "e3f4", 28686},
-    {"open-kings", "a7d4", 10338},
-    {"mate-in-one", "h5f7", 5096},
-    {"mate-in-two", "c4f7", 8265},
-    {"rooks-passed-pawn", "e7e6", 6591},
-    {"rook-ending", "d2d1", 6473},
-    {"minor-pieces", "f3g4", 4712},
-    {"pawns", "h2h4", 1164},
-    {"queens", "g8g6", 35346},
-    {"queen-check", "g4g1", 445},
+    {"start", "d2d4", 2792},          {"spanish", "b5c6", 4808},      {"sicilian", "f1e2", 15522},
+    {"queens-gambit", "c4c5", 24406}, {"two-knights", "d7d5", 14015}, {"fork-trap", "c4f7", 25388},
+    {"recapture", "d1d3", 6619},      {"castled", "e3f4", 28686},     {"open-kings", "a7d4", 10338},
+    {"mate-in-one", "h5f7", 5096},    {"mate-in-two", "c4f7", 8265},  {"rooks-passed-pawn", "e7e6", 6591},
+    {"rook-ending", "d2d1", 6473},    {"minor-pieces", "f3g4", 4712}, {"pawns", "h2h4", 1164},
+    {"queens", "g8g6", 35346},        {"queen-check", "g4g1", 445},
 };
 
 constexpr std::uint64_t signature = 200666;

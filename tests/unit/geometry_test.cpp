@@ -74,8 +74,8 @@ TEST(Geometry, SetsFollowTheDirectionTable) {
 }
 
 TEST(Geometry, LowestAndHighestBit) {
-    const SQUARESET CASES[] = {1, 2, 0x80000000u, SQUARESET{1} << 32, SQUARESET{1} << 63, 0x00F0000000000F00u,
-                               ~SQUARESET{0}};
+    const SQUARESET CASES[] = {
+        1, 2, 0x80000000u, SQUARESET{1} << 32, SQUARESET{1} << 63, 0x00F0000000000F00u, ~SQUARESET{0}};
     for (SQUARESET SET : CASES) {
         int LOWEST = 0, HIGHEST = 63;
         while (((SET >> LOWEST) & 1) == 0) LOWEST++;

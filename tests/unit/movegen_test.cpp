@@ -104,8 +104,8 @@ TEST_F(MoveGen, PromotionsAreGeneratedWithoutQuietMoves) {
     for (int slot = 0; slot < 8; slot++) EXPECT_EQ(MOVESTACK(slot).CAPTUREDPIECE, slot < 4 ? 0 : ROOK) << slot;
 
     GENERATEMOVES(1);
-    EXPECT_EQ(LISTTEXTS(), (Texts{"a1b2", "a1a2", "a1b1", "g7g8q", "g7g8n", "g7g8b", "g7g8r", "g7h8q", "g7h8n",
-                                  "g7h8b", "g7h8r"}));
+    EXPECT_EQ(LISTTEXTS(),
+              (Texts{"a1b2", "a1a2", "a1b1", "g7g8q", "g7g8n", "g7g8b", "g7g8r", "g7h8q", "g7h8n", "g7h8b", "g7h8r"}));
 }
 
 // A black pawn takes towards the a-file first, then towards the h-file.
@@ -150,20 +150,28 @@ TEST_F(MoveGen, PieceMovesFollowTheDirectionOrder) {
         std::int16_t allMoves;
         Texts moves;
     } const cases[] = {
-        {"rook", "k7/8/8/8/3R4/8/8/7K w - - 0 1", 1,
+        {"rook",
+         "k7/8/8/8/3R4/8/8/7K w - - 0 1",
+         1,
          {"d4c4", "d4b4", "d4a4", "d4d5", "d4d6", "d4d7", "d4d8", "d4e4", "d4f4", "d4g4", "d4h4", "d4d3", "d4d2",
           "d4d1"}},
-        {"bishop", "k7/8/8/8/3B4/8/8/7K w - - 0 1", 1,
+        {"bishop",
+         "k7/8/8/8/3B4/8/8/7K w - - 0 1",
+         1,
          {"d4e3", "d4f2", "d4g1", "d4c3", "d4b2", "d4a1", "d4c5", "d4b6", "d4a7", "d4e5", "d4f6", "d4g7", "d4h8"}},
-        {"knight", "k7/8/8/8/3N4/8/8/7K w - - 0 1", 1,
+        {"knight",
+         "k7/8/8/8/3N4/8/8/7K w - - 0 1",
+         1,
          {"d4c6", "d4e6", "d4f5", "d4f3", "d4e2", "d4c2", "d4b3", "d4b5"}},
-        {"queen", "k7/8/8/8/3Q4/8/8/7K w - - 0 1", 1,
-         {"d4e3", "d4f2", "d4g1", "d4c3", "d4b2", "d4a1", "d4c5", "d4b6", "d4a7", "d4e5", "d4f6", "d4g7", "d4h8",
-          "d4c4", "d4b4", "d4a4", "d4d5", "d4d6", "d4d7", "d4d8", "d4e4", "d4f4", "d4g4", "d4h4", "d4d3", "d4d2",
-          "d4d1"}},
+        {"queen", "k7/8/8/8/3Q4/8/8/7K w - - 0 1", 1, {"d4e3", "d4f2", "d4g1", "d4c3", "d4b2", "d4a1", "d4c5",
+                                                       "d4b6", "d4a7", "d4e5", "d4f6", "d4g7", "d4h8", "d4c4",
+                                                       "d4b4", "d4a4", "d4d5", "d4d6", "d4d7", "d4d8", "d4e4",
+                                                       "d4f4", "d4g4", "d4h4", "d4d3", "d4d2", "d4d1"}},
         {"king", "k7/8/8/8/3K4/8/8/8 w - - 0 1", 1, {"d4e3", "d4c3", "d4c5", "d4e5", "d4c4", "d4d5", "d4e4", "d4d3"}},
         {"black knight on the rim", "8/8/8/8/8/8/8/K5kn b - - 0 1", 1, {"h1g3", "h1f2"}},
-        {"rook between own and enemy pieces", "k7/8/3P4/8/1P1R1n2/8/8/7K w - - 0 1", 1,
+        {"rook between own and enemy pieces",
+         "k7/8/3P4/8/1P1R1n2/8/8/7K w - - 0 1",
+         1,
          {"d4c4", "d4d5", "d4e4", "d4f4", "d4d3", "d4d2", "d4d1"}},
         {"rook, captures only", "k2q4/8/8/8/3R4/8/8/7K w - - 0 1", 0, {"d4d8"}},
         {"black queen, captures only", "k7/8/8/8/3q4/8/1N3P2/7K b - - 0 1", 0, {"d4f2", "d4b2"}},
@@ -245,14 +253,16 @@ TEST_F(MoveGen, CastlingRights) {
         {"g1 occupied", "4k3/8/8/8/8/8/8/R3K1NR w KQ - 0 1", "", {"e1c1 long"}},
         {"no rook on h1", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "", {"e1c1 long"}},
         {"king went away and came back", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2 a8b8 e2e1 b8a8", {}},
-        {"black rook went away and came back", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2 a8b8 e2e1 b8a8 e1d1",
+        {"black rook went away and came back",
+         "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+         "e1e2 a8b8 e2e1 b8a8 e1d1",
          {"e8g8 short"}},
-        {"rook went away and came back", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h2 e8d8 h2h1 d8e8",
-         {"e1c1 long"}},
+        {"rook went away and came back", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h2 e8d8 h2h1 d8e8", {"e1c1 long"}},
         // Captures on h1 leave their count there, though a rook stands on h1 again.
-        {"capture on the rook's home square", "4k3/8/8/8/8/8/6bR/R3K2R b KQ - 0 1", "g2h1 h2h1 e8d8",
-         {"e1c1 long"}},
-        {"castling into a capture-only list", "r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1", "",
+        {"capture on the rook's home square", "4k3/8/8/8/8/8/6bR/R3K2R b KQ - 0 1", "g2h1 h2h1 e8d8", {"e1c1 long"}},
+        {"castling into a capture-only list",
+         "r3k2r/p6p/8/8/8/8/P6P/R3K2R w KQkq - 0 1",
+         "",
          {"e1g1 short", "e1c1 long"}},
     };
     for (const Case& c : cases) {

@@ -101,8 +101,8 @@ TEST_F(MoveStack, CaptureScoreIsVictimMinusAnEighthOfTheAttacker) {
     struct Case {
         std::int16_t attacker, victim, side, value;
     } const cases[] = {
-        {PAWN, -QUEEN, 1, 888},   {KNIGHT, -PAWN, 1, 60},  {BISHOP, -BISHOP, 1, 307}, {ROOK, -KNIGHT, 1, 263},
-        {QUEEN, -PAWN, 1, -12},   {KING, -ROOK, 1, 500},   {-QUEEN, PAWN, -1, -12},   {-BISHOP, KNIGHT, -1, 282},
+        {PAWN, -QUEEN, 1, 888},    {KNIGHT, -PAWN, 1, 60}, {BISHOP, -BISHOP, 1, 307}, {ROOK, -KNIGHT, 1, 263},
+        {QUEEN, -PAWN, 1, -12},    {KING, -ROOK, 1, 500},  {-QUEEN, PAWN, -1, -12},   {-BISHOP, KNIGHT, -1, 282},
         {-KNIGHT, QUEEN, -1, 860}, {-ROOK, ROOK, -1, 438}, {-PAWN, BISHOP, -1, 338},
     };
     for (const Case& c : cases) {

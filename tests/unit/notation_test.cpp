@@ -20,7 +20,8 @@ TEST(Notation, KnownSquares) {
     INITIALIZE();
     const std::pair<int, const char*> cases[] = {{21, "a1"}, {28, "h1"}, {55, "e4"}, {91, "a8"}, {98, "h8"},
                                                  {0, "--"},  {20, "--"}, {30, "--"}, {99, "--"}, {119, "--"}};
-    for (const auto& [square, text] : cases) EXPECT_EQ(FIELDNOTATION(static_cast<std::int16_t>(square)), text) << square;
+    for (const auto& [square, text] : cases)
+        EXPECT_EQ(FIELDNOTATION(static_cast<std::int16_t>(square)), text) << square;
 }
 
 TEST(Notation, RefusedTexts) {

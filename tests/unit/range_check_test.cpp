@@ -26,16 +26,40 @@ void TOUCHMOVESTACK(int i) { MOVESTACK(i).VALUE = MOVESTACK(i).VALUE; }
 void TOUCHMVARROW(int i) { MVAR(i)(0) = MVAR(i)(0); }
 void TOUCHMVARCOLUMN(int i) { MVAR(0)(i) = MVAR(0)(i); }
 void TOUCHKILLERTAB(int i) { KILLERTAB(i) = KILLERTAB(i); }
-void TOUCHCENTERTABLE(int i) { volatile int v = CENTERTABLE(i); (void)v; }
-void TOUCHPIECEMATERIAL(int i) { volatile int v = PIECEMATERIAL(i); (void)v; }
-void TOUCHOFFSET(int i) { volatile int v = OFFSET(i); (void)v; }
+void TOUCHCENTERTABLE(int i) {
+    volatile int v = CENTERTABLE(i);
+    (void)v;
+}
+void TOUCHPIECEMATERIAL(int i) {
+    volatile int v = PIECEMATERIAL(i);
+    (void)v;
+}
+void TOUCHOFFSET(int i) {
+    volatile int v = OFFSET(i);
+    (void)v;
+}
 void TOUCHPIECEBITS(int i) { PIECEBITS(i) = PIECEBITS(i); }
 void TOUCHSIDEBITS(int i) { SIDEBITS(i) = SIDEBITS(i); }
-void TOUCHSQUAREBIT(int i) { volatile int v = SQUAREBIT(i); (void)v; }
-void TOUCHSETOF(int i) { volatile SQUARESET v = SETOF(i); (void)v; }
-void TOUCHKNIGHTSET(int i) { volatile SQUARESET v = KNIGHTSET(i); (void)v; }
-void TOUCHRAYSET(int i) { volatile SQUARESET v = RAYSET(i)(0); (void)v; }
-void TOUCHBETWEEN(int i) { volatile SQUARESET v = BETWEEN(0)(i); (void)v; }
+void TOUCHSQUAREBIT(int i) {
+    volatile int v = SQUAREBIT(i);
+    (void)v;
+}
+void TOUCHSETOF(int i) {
+    volatile SQUARESET v = SETOF(i);
+    (void)v;
+}
+void TOUCHKNIGHTSET(int i) {
+    volatile SQUARESET v = KNIGHTSET(i);
+    (void)v;
+}
+void TOUCHRAYSET(int i) {
+    volatile SQUARESET v = RAYSET(i)(0);
+    (void)v;
+}
+void TOUCHBETWEEN(int i) {
+    volatile SQUARESET v = BETWEEN(0)(i);
+    (void)v;
+}
 void TOUCHPAWNCONTROLLED(int i) { PAWNCONTROLLED(i) = PAWNCONTROLLED(i); }
 void TOUCHPAWNS(int i) { PAWNS(i) = PAWNS(i); }
 void TOUCHPICKED(int i) { PICKED(i) = PICKED(i); }

@@ -69,7 +69,7 @@ TEST(CopyMainVariant, HeadThenTheChildsLineUpToItsEndMarker) {
     MOVESTACK(40).TOFIELD = 55;
     MVAR(4)(4) = {85, 65};
     MVAR(4)(5) = {22, 43};
-    MVAR(4)(6) = {0, 17};  // the end marker, copied with both squares
+    MVAR(4)(6) = {0, 17};   // the end marker, copied with both squares
     MVAR(4)(7) = {31, 41};  // behind the marker: not part of the line
     MVAR(3)(7) = {99, 99};
     MVAR(3)(2) = {98, 98};  // left of the row's own column

@@ -180,11 +180,34 @@ std::string PLAYGUIMOVE(std::string_view AMOVE) {
     return "";
 }
 
+// Whether a piece of side ASIDE attacks ASQUARE on the board copy AB: the
+// ray walk, for a line replayed away from the engine's own board.
+bool ATTACKEDON(const std::int16_t* AB, int ASQUARE, std::int16_t ASIDE) {
+    if (AB[ASQUARE - RANKSTEP * ASIDE + 1] == PAWN * ASIDE || AB[ASQUARE - RANKSTEP * ASIDE - 1] == PAWN * ASIDE)
+        return true;
+    for (int I = 8; I <= 15; I++)
+        if (AB[ASQUARE + OFFSET(I)] == KNIGHT * ASIDE) return true;
+    for (int I = 0; I <= 7; I++) {
+        int SQUARE = ASQUARE + OFFSET(I);
+        int STEPS = 1;
+        while (AB[SQUARE] == EMPTY) {
+            SQUARE += OFFSET(I);
+            STEPS++;
+        }
+        const std::int16_t PIECE = AB[SQUARE];
+        if (PIECE == BORDER || PIECE * ASIDE <= 0) continue;
+        const int KIND = PIECE < 0 ? -PIECE : PIECE;
+        if (KIND == KING ? STEPS == 1 : I >= FIGOFFSET(KIND).START && I <= FIGOFFSET(KIND).ENDS) return true;
+    }
+    return false;
+}
+
 // The main line of an iteration in coordinates, replayed on a copy of the
 // root board so that a pawn reaching the last rank gets its letter: the
 // root move's own when it is the move played, else a queen. The line ends
-// early at a move that the copy shows cannot be one. The engine's own
-// state is not touched: a generation would change the search's memory.
+// early at a move that the copy shows cannot be one, or that leaves its
+// own king attacked. The engine's own state is not touched: a generation
+// would change the search's memory.
 std::string LINETEXT(const FROMTOTYPE* ALINE, const std::int16_t* AROOT, std::int16_t ASIDE, const MOVETYPE* APLAYED,
                      int& AMOVES) {
     std::int16_t B[120];
@@ -217,6 +240,12 @@ std::string LINETEXT(const FROMTOTYPE* ALINE, const std::int16_t* AROOT, std::in
         if (PIECE == KING * SIDE && F - T == 2) std::swap(B[F - 1], B[F - 4]);
         B[T] = LANDS;
         B[F] = EMPTY;
+        // A move that leaves its own king attacked ends the line: it stands
+        // there only as the search's proof of a mate or a stalemate.
+        int KINGSQUARE = 0;
+        for (int S = A1; S <= H8; S++)
+            if (B[S] == KING * SIDE) KINGSQUARE = S;
+        if (KINGSQUARE == 0 || ATTACKEDON(B, KINGSQUARE, static_cast<std::int16_t>(-SIDE))) break;
         SIDE = static_cast<std::int16_t>(-SIDE);
         TEXT += (AMOVES++ == 0 ? "" : " ") + MOVE;
     }

@@ -124,6 +124,17 @@ TEST(UciE2e, ScoresAndBestmoveAtTheEndOfTheGame) {
     }
 }
 
+// A mating move ends the main line: the illegal reply the search proves the
+// mate with is neither in the pv nor offered to ponder on.
+TEST(UciE2e, MateEndsTheMainLine) {
+    const EngineRun run = runEngine("position startpos moves e2e4 e7e5 f1c4 b8c6 d1h5 g8f6\ngo\nquit\n");
+    ASSERT_EQ(run.status, 0);
+    const std::string info = lastLineStartingWith(run.out, "info");
+    EXPECT_EQ(info.rfind("info depth 4 score mate 1 nodes 5096 ", 0), 0u) << run.out;
+    EXPECT_EQ(info.substr(info.size() - 8), " pv h5f7") << run.out;
+    EXPECT_EQ(lastLineStartingWith(run.out, "bestmove"), "bestmove h5f7") << run.out;
+}
+
 // Held bestmoves: isready is answered at once, the bestmove comes only
 // with stop or ponderhit.
 TEST(UciE2e, InfiniteAndPonderHoldTheBestmoveUntilStopOrPonderhit) {

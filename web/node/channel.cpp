@@ -20,10 +20,10 @@ EM_JS(void, NODECONNECT, (), {
     if (!shared || !shared.pelvornChannel) return;
     var channel = require('./pelvorn-channel.js').engineSide(shared.pelvornChannel);
     Module.pelvornChannel = channel;
-    var standard = [ FS.getStream(0), FS.getStream(1), FS.getStream(2) ];
+    var standard = [FS.getStream(0), FS.getStream(1), FS.getStream(2)];
     var readNode = FS.read;
     FS.read = function(stream, buffer, offset, length, position) {
-        if (stream != = standard[0]) return readNode(stream, buffer, offset, length, position);
+        if (stream !== standard[0]) return readNode(stream, buffer, offset, length, position);
         return channel.read(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
     };
     var closeNode = FS.close;
@@ -33,13 +33,9 @@ EM_JS(void, NODECONNECT, (), {
     };
 });
 
-EM_JS(void, NODEHOLD, (), {
-    if (Module.pelvornChannel) Module.pelvornChannel.hold();
-});
+EM_JS(void, NODEHOLD, (), { if (Module.pelvornChannel) Module.pelvornChannel.hold(); });
 EM_JS(int, NODERELEASE, (), { return Module.pelvornChannel ? Module.pelvornChannel.release() : 0; });
-EM_JS(void, NODERESUME, (), {
-    if (Module.pelvornChannel) Module.pelvornChannel.resume();
-});
+EM_JS(void, NODERESUME, (), { if (Module.pelvornChannel) Module.pelvornChannel.resume(); });
 
 // Before main(): the engine reads its first command through the channel.
 [[gnu::constructor]] void CONNECT() { NODECONNECT(); }

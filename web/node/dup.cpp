@@ -13,14 +13,14 @@ namespace {
 
 EM_JS(int, NODEDUP, (int AFD), {
     var stream = FS.getStream(AFD);
-    if (!stream || stream.nfd == = undefined) return -1;
-    var writes = (stream.flags & 3) != = 0;
+    if (!stream || stream.nfd === undefined) return -1;
+    var writes = (stream.flags & 3) !== 0;
     try {
         var nfd = require('fs').openSync('/proc/self/fd/' + stream.nfd, writes ? 'a' : 'r');
     } catch (e) {
         return -1;
     }
-    return FS.createStream(Object.assign({}, stream, {nfd : nfd})).fd;
+    return FS.createStream(Object.assign({}, stream, {nfd: nfd})).fd;
 });
 
 }  // namespace

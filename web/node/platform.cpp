@@ -20,8 +20,9 @@ namespace {
 EM_JS(int, NODEISATTY, (int AFD), { return require('tty').isatty(AFD) ? 1 : 0; });
 
 // A timed wait on a location that nobody changes: a sleep, not a spin.
-EM_JS(void, NODESLEEP, (double AMILLISECONDS),
-      { Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, AMILLISECONDS); });
+EM_JS(void, NODESLEEP, (double AMILLISECONDS), {
+    Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, AMILLISECONDS);
+});
 
 // Node has no flock() of its own, so util-linux's flock(1) takes the lock
 // on node's descriptor of the file, handed to it as its descriptor 3. A lock
@@ -32,26 +33,22 @@ EM_JS(void, NODESLEEP, (double AMILLISECONDS),
 // a file system without locks).
 EM_JS(int, NODEFLOCK, (int AFD, int AOPERATION), {
     var stream = FS.getStream(AFD);
-    if (!stream || stream.nfd == = undefined) return 2;
+    if (!stream || stream.nfd === undefined) return 2;
     var options = [];
-    if (AOPERATION & 8)
-        options.push('--unlock');
-    else if (AOPERATION & 1)
-        options.push('--shared');
-    else
-        options.push('--exclusive');
+    if (AOPERATION & 8) options.push('--unlock');
+    else if (AOPERATION & 1) options.push('--shared');
+    else options.push('--exclusive');
     if (AOPERATION & 4) options.push('--nonblock');
     // By its full path: which program takes the lock is not the
     // environment's to choose.
     var fs = require('fs');
-    var program = [ '/usr/bin/flock', '/bin/flock' ].find(function(path) { return fs.existsSync(path); });
-    if (program == = undefined) return 2;
-    var result = require('child_process').spawnSync(program, options.concat(['3']), {
-        stdio : [ 'ignore', 'ignore', 'ignore', stream.nfd ]
-    });
+    var program = ['/usr/bin/flock', '/bin/flock'].find(function(path) { return fs.existsSync(path); });
+    if (program === undefined) return 2;
+    var result = require('child_process').spawnSync(program, options.concat(['3']),
+                                                    {stdio: ['ignore', 'ignore', 'ignore', stream.nfd]});
     // flock(1) ends with 1 when the lock is held elsewhere, with 64 and
     // above when it cannot lock at all.
-    if (result.status == = 0 || result.status == = 1) return result.status;
+    if (result.status === 0 || result.status === 1) return result.status;
     return 2;
 });
 

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "board/fen.h"
 #include "board/makemove.h"
@@ -20,14 +19,13 @@
 namespace {
 
 template <typename T>
-void addBytes(std::vector<unsigned char>& bytes, const T& object) {
-    const auto* start = reinterpret_cast<const unsigned char*>(&object);
-    bytes.insert(bytes.end(), start, start + sizeof object);
+void addBytes(std::string& bytes, const T& object) {
+    bytes.append(reinterpret_cast<const char*>(&object), sizeof object);
 }
 
 // Every global of the engine, byte for byte.
-std::vector<unsigned char> everyGlobal() {
-    std::vector<unsigned char> bytes;
+std::string everyGlobal() {
+    std::string bytes;
     addBytes(bytes, BOARD);
     addBytes(bytes, WKING);
     addBytes(bytes, BKING);
@@ -72,7 +70,7 @@ void playSomeGame() {
 TEST(Fen, StartPositionFenIsTheResetToTheLastByte) {
     playSomeGame();
     INITIALIZE();
-    const std::vector<unsigned char> reset = everyGlobal();
+    const std::string reset = everyGlobal();
     playSomeGame();
     ASSERT_TRUE(SETGAMEPOSITION(STARTFEN));
     EXPECT_TRUE(everyGlobal() == reset);
@@ -146,7 +144,7 @@ TEST(Fen, RefusalsNameTheFaultAndChangeNothing) {
         }
         EXPECT_NE(fault.find(c.fault), std::string::npos) << c.fen << ": " << fault;
         playSomeGame();
-        const std::vector<unsigned char> before = everyGlobal();
+        const std::string before = everyGlobal();
         EXPECT_FALSE(SETGAMEPOSITION(c.fen)) << c.fen;
         EXPECT_TRUE(everyGlobal() == before) << c.fen;
         if (c.formFault) {

@@ -183,7 +183,7 @@ function sentLine(line, text) {
 // The engine's move in a line of the log, or undefined.
 function engineMove(line) {
   if (!options.uci) return line.startsWith('<- move ') ? line.slice(8) : undefined;
-  const match = /Read from engine: 'bestmove (\S+)/.exec(line);
+  const match = /Read from engine: 'bestmove ([^\s']+)/.exec(line);
   return match ? match[1] : undefined;
 }
 

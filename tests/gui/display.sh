@@ -73,24 +73,6 @@ stop_display() {
     if [ -n "$display_pid" ]; then
         kill "$display_pid" 2>/dev/null && wait "$display_pid" 2>/dev/null
         display_pid=""
-missing=()
-
-need() {
-    local tool
-    for tool; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-}
-
-# On the user's own display (WATCH 1) the test needs no X server of its own.
-need_display() {
-    [ "$1" = 1 ] || need Xvfb xauth
-}
-
-skip_if_missing() {
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "$1: not installed: ${missing[*]}; skipping" >&2
-        exit 77
-    fi
-}
     fi
 }
 

@@ -1,15 +1,41 @@
-# A virtual display of our own for a GUI test, and a throw-away home.
-# Sourced by the GUI test scripts:
+# shellcheck shell=bash disable=SC2317  # the functions are called by the scripts that source this
+# A virtual display of our own for a GUI test, a throw-away home, and the
+# scaffolding around them. Sourced by the GUI test scripts:
 #
+#   need TOOL...                           notes each TOOL not on PATH in missing
+#   need_display WATCH                     needs Xvfb and xauth unless WATCH is 1
+#   skip_if_missing NAME                   exits 77 when anything is in missing
 #   start_display SCRATCH [WIDTHxHEIGHT]   exports DISPLAY and XAUTHORITY
+#   use_display NAME SCRATCH WATCH VERB    start_display unless WATCH is 1; exits
+#                                          1 when it fails, 2 with no DISPLAY
 #   private_home SCRATCH                   exports HOME and the XDG_* directories
 #   stop_display                           ends the X server (also at exit)
+#   stop_group PID                         ends the process group PID leads
+#   screenshot NAME FILE                   the screen, trimmed, to FILE (PNG)
 #
 # Xvfb picks a free display number and writes it once it accepts clients, so
 # tests on the same machine never share a display; only holders of the cookie
 # may connect.
 
 display_pid=""
+missing=()
+
+need() {
+    local tool
+    for tool; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+}
+
+# On the user's own display (WATCH 1) the test needs no X server of its own.
+need_display() {
+    [ "$1" = 1 ] || need Xvfb xauth
+}
+
+skip_if_missing() {
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "$1: not installed: ${missing[*]}; skipping" >&2
+        exit 77
+    fi
+}
 
 start_display() {
     local scratch=$1 size=${2:-1024x768} cookie
@@ -33,6 +59,14 @@ start_display() {
     DISPLAY=:$(tr -dc 0-9 <"$scratch/display")
     export DISPLAY
     xauth -q add "$DISPLAY" . "$cookie"
+}
+
+use_display() {
+    local name=$1 scratch=$2 watch=$3 verb=$4
+    if [ "$watch" = 0 ]; then
+        start_display "$scratch" 1024x768 || exit 1
+    fi
+    [ -n "${DISPLAY:-}" ] || { echo "$name: no DISPLAY to $verb on" >&2; exit 2; }
 }
 
 stop_display() {
@@ -60,4 +94,22 @@ private_home() {
     export NO_AT_BRIDGE=1 GTK_A11Y=none
     # The tests read the GUIs' titles and messages in English.
     export LC_ALL=C.UTF-8 LANGUAGE=
+}
+
+# A GUI run under timeout has a process group of its own, with its engines:
+# a moment to end on TERM, then KILL for what is left.
+stop_group() {
+    if [ -n "$1" ] && kill -TERM -- "-$1" 2>/dev/null; then
+        sleep 0.5
+        kill -KILL -- "-$1" 2>/dev/null
+    fi
+}
+
+# The window sits at the top left of an otherwise black screen.
+screenshot() {
+    if command -v import >/dev/null; then
+        import -window root -trim +repage "$2" || echo "$1: screenshot failed" >&2
+    else
+        echo "$1: no screenshot: imagemagick's import is not installed" >&2
+    fi
 }

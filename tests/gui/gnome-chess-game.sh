@@ -55,16 +55,10 @@ pelvorn=$1 out=$2 modules=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/display.sh"
 PATH=$PATH:/usr/games
-missing=()
-for tool in gnome-chess xdotool import dbus-daemon node; do command -v $tool >/dev/null || missing+=($tool); done
-if [ $watch = 0 ]; then
-    for tool in Xvfb xauth; do command -v $tool >/dev/null || missing+=($tool); done
-fi
+need gnome-chess xdotool import dbus-daemon node
+need_display $watch
 [ -f "$modules/chess.js/package.json" ] || missing+=("chess.js in $modules")
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "gnome-chess-game: not installed: ${missing[*]}; skipping" >&2
-    exit 77
-fi
+skip_if_missing gnome-chess-game
 
 [ -x "$pelvorn" ] || { echo "gnome-chess-game: no engine at $pelvorn" >&2; exit 2; }
 pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
@@ -97,10 +91,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-if [ $watch = 0 ]; then
-    start_display "$scratch" 1024x768 || exit 1
-fi
-[ -n "${DISPLAY:-}" ] || { echo "gnome-chess-game: no DISPLAY to play on" >&2; exit 2; }
+use_display gnome-chess-game "$scratch" $watch play
 private_home "$scratch"
 
 # The user's engines file replaces the system's /etc/gnome-chess/engines.conf:

@@ -26,6 +26,7 @@
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { Fault, sleep, makeRng, otherMoveAfterUndo } = require('./player-common');
 
 function usage(message) {
   process.stderr.write(`${message}\nusage: node gnome-chess-player.js --window ID --log FILE ` +
@@ -62,22 +63,6 @@ function parseArgs(argv) {
 
 const options = parseArgs(process.argv.slice(2));
 const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js') : 'chess.js');
-
-class Fault extends Error {}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The same small generator as the soak's: the same seed, the same game.
-function makeRng(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 function xdotool(...args) {
   return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
@@ -183,6 +168,7 @@ function sentLine(line, text) {
 // The engine's move in a line of the log, or undefined.
 function engineMove(line) {
   if (!options.uci) return line.startsWith('<- move ') ? line.slice(8) : undefined;
+  // The quote that ends the logged line follows the move when no ponder move does.
   const match = /Read from engine: 'bestmove ([^\s']+)/.exec(line);
   return match ? match[1] : undefined;
 }
@@ -198,16 +184,6 @@ function chooseMove(game, rng) {
   const plain = moves.filter((m) => !m.promotion);
   const pool = plain.length > 0 ? plain : moves.filter((m) => m.promotion === 'q');
   return pool[Math.floor(rng() * pool.length)];
-}
-
-// Whether the person, two plies back, has another move than the one played.
-function otherMoveAfterUndo(game) {
-  const engineMove = game.undo();
-  const personMove = game.undo();
-  const choices = game.moves().length;
-  game.move(personMove);
-  game.move(engineMove);
-  return choices > 1;
 }
 
 async function play() {

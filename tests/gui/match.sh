@@ -40,17 +40,12 @@ shift 2
 [ -n "$limit" ] || limit=$((60 + 90 * games))
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/display.sh"
 # Debian puts the games in /usr/games, which root's PATH lacks.
 PATH=$PATH:/usr/games
-missing=()
-for tool in xboard fairymax; do command -v $tool >/dev/null || missing+=($tool); done
-if [ $watch = 0 ]; then
-    for tool in Xvfb xauth; do command -v $tool >/dev/null || missing+=($tool); done
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "match: not installed: ${missing[*]}; skipping" >&2
-    exit 77
-fi
+need xboard fairymax
+need_display $watch
+skip_if_missing match
 xboard=$(command -v xboard) fairymax=$(command -v fairymax)
 
 [ -x "$pelvorn" ] || { echo "match: no engine at $pelvorn" >&2; exit 2; }
@@ -66,43 +61,18 @@ rm -f "$out"/{games.pgn,xboard.debug,pelvorn.log,match.txt,xboard.out,xboard.err
 mkdir -p "$out/fairymax"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-match.XXXXXX") || exit 1
-xvfb_pid="" match_pid=""
+match_pid=""
 cleanup() {
     # The match runs in a process group of its own (timeout's): end what is
     # left of it, then the display.
-    if [ -n "$match_pid" ] && kill -TERM -- "-$match_pid" 2>/dev/null; then
-        sleep 0.5
-        kill -KILL -- "-$match_pid" 2>/dev/null
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_group "$match_pid"
+    stop_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-if [ $watch = 0 ]; then
-    # A display of our own: Xvfb picks a free number and writes it once it
-    # accepts clients; only holders of the cookie may connect.
-    export XAUTHORITY=$scratch/Xauthority
-    cookie=$(mcookie)
-    touch "$XAUTHORITY"
-    xauth -q add :0 . "$cookie" 2>/dev/null
-    Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 1024x768x24 \
-        3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$scratch/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if ! [ -s "$scratch/display" ]; then
-        echo "match: Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1
-    fi
-    display=:$(tr -dc 0-9 <"$scratch/display")
-    xauth -q add "$display" . "$cookie"
-    export DISPLAY=$display
-fi
-[ -n "${DISPLAY:-}" ] || { echo "match: no DISPLAY to watch on" >&2; exit 2; }
+use_display match "$scratch" $watch watch
 
 # A private HOME keeps the user's xboard settings out and ours in.
 mkdir -p "$scratch/home"
@@ -161,12 +131,7 @@ while kill -0 "$match_pid" 2>/dev/null; do
     if [ -n "$shot" ] && [ $shot_taken = 0 ] &&
        [ "$(grep -c '^<- move ' "$out/pelvorn.log" 2>/dev/null || true)" -ge 12 ] 2>/dev/null; then
         shot_taken=1
-        if command -v import >/dev/null; then
-            # The window sits at the top left of an otherwise black screen.
-            import -window root -trim +repage "$shot" || echo "match: screenshot failed" >&2
-        else
-            echo "match: no screenshot: imagemagick's import is not installed" >&2
-        fi
+        screenshot match "$shot"
     fi
     sleep 0.2
 done

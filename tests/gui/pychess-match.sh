@@ -43,16 +43,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # on the system's Python, whatever python3 comes first on PATH.
 PATH=$PATH:/usr/games
 python=/usr/bin/python3
-missing=()
 { [ -x $python ] && $python -c 'import pychess' 2>/dev/null; } || missing+=(pychess)
-command -v fairymax >/dev/null || missing+=(fairymax)
-if [ $watch = 0 ]; then
-    for tool in Xvfb xauth; do command -v $tool >/dev/null || missing+=($tool); done
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "pychess-match: not installed: ${missing[*]}; skipping" >&2
-    exit 77
-fi
+need fairymax
+need_display $watch
+skip_if_missing pychess-match
 
 [ -x "$pelvorn" ] || { echo "pychess-match: no engine at $pelvorn" >&2; exit 2; }
 pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
@@ -69,20 +63,14 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-pychess.XXXXXX") || exit 1
 driver_pid=""
 cleanup() {
     # The driver runs in a process group of its own (timeout's), with the engines.
-    if [ -n "$driver_pid" ] && kill -TERM -- "-$driver_pid" 2>/dev/null; then
-        sleep 0.5
-        kill -KILL -- "-$driver_pid" 2>/dev/null
-    fi
+    stop_group "$driver_pid"
     stop_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-if [ $watch = 0 ]; then
-    start_display "$scratch" 1024x768 || exit 1
-fi
-[ -n "${DISPLAY:-}" ] || { echo "pychess-match: no DISPLAY to watch on" >&2; exit 2; }
+use_display pychess-match "$scratch" $watch watch
 private_home "$scratch"
 
 # pychess's settings (its "config" file), as the preferences dialog saves them:
@@ -123,12 +111,7 @@ while kill -0 "$driver_pid" 2>/dev/null; do
     if [ -n "$shot" ] && [ $shot_taken = 0 ] &&
        [ "$(grep -c '^<- move ' "$out/game1/pelvorn.log" 2>/dev/null || true)" -ge 12 ] 2>/dev/null; then
         shot_taken=1
-        if command -v import >/dev/null; then
-            # The window sits at the top left of an otherwise black screen.
-            import -window root -trim +repage "$shot" || echo "pychess-match: screenshot failed" >&2
-        else
-            echo "pychess-match: no screenshot: imagemagick's import is not installed" >&2
-        fi
+        screenshot pychess-match "$shot"
     fi
     sleep 0.2
 done

@@ -34,30 +34,18 @@ display (pychess-uci.sh does both). DIR receives:
 Exit status 0 when every game was played to its end, 1 otherwise.
 """
 import argparse
-import asyncio
-import gettext
-import locale
 import logging
 import os
 import random
 import sys
 
-import gi
+# Not to leave a __pycache__ in the source tree.
+sys.dont_write_bytecode = True
+import pychess_boot  # noqa: E402  (before any pychess module)
+from pychess_boot import REASONS  # noqa: E402
 
-gi.require_version("Gdk", "3.0")
-gi.require_version("Gtk", "3.0")
-gi.require_version("GtkSource", "3.0")
-gi.require_version("Pango", "1.0")
-gi.require_version("PangoCairo", "1.0")
-gi.require_version("Rsvg", "2.0")
 from gi.repository import GLib  # noqa: E402
-
-# pychess's modules expect gettext's _() as a builtin, as its launcher sets it up.
-locale.setlocale(locale.LC_ALL, "C")
-gettext.install("pychess", names=("ngettext",))
-
 from pychess.compat import create_task  # noqa: E402
-from pychess.Main import PyChess  # noqa: E402
 from pychess.Players.engineNest import discoverer, is_uci  # noqa: E402
 from pychess.Players.Human import Human  # noqa: E402
 from pychess.perspectives import perspective_manager  # noqa: E402
@@ -73,10 +61,6 @@ from pychess.Utils.logic import validate  # noqa: E402
 from pychess.Utils.lutils.lmovegen import genAllMoves  # noqa: E402
 from pychess.Variants.normal import NormalBoard  # noqa: E402
 
-# pychess's reasons for the end of a game, by number.
-REASONS = {getattr(const, name): name for name in dir(const)
-           if name.startswith(("WON_", "DRAW_", "ABORTED_", "ADJOURNED_"))
-           or name in ("WHITE_ENGINE_DIED", "BLACK_ENGINE_DIED", "DISCONNECTED", "UNKNOWN_REASON")}
 
 
 def options():
@@ -261,11 +245,6 @@ class Match:
             self.stop(False)
 
 
-class NoSplash:
-    def destroy(self):
-        pass
-
-
 def main():
     args = options()
     args.out = os.path.abspath(args.out)
@@ -285,29 +264,10 @@ def main():
               file=sys.stderr)
         return 1
 
-    # The main loop as pychess's launcher runs it: asyncio, with GLib's
-    # events handled every 10 ms.
-    loop = asyncio.SelectorEventLoop()
-    asyncio.set_event_loop(loop)
+    loop = pychess_boot.event_loop()
     match = Match(args, name, loop)
     discoverer.connect_after("all_engines_discovered", match.engines_discovered)
-    app = PyChess(False, False, None, None, None, loop, NoSplash(), False)
-
-    async def start():
-        await asyncio.sleep(0)
-        app.register()
-        app.activate()
-
-    context = GLib.MainContext.default()
-
-    def glib_update():
-        while context.pending():
-            context.iteration(False)
-        loop.call_later(.01, glib_update)
-
-    create_task(start())
-    glib_update()
-    loop.run_forever()
+    pychess_boot.run(loop)
     return 1 if match.failed else 0
 
 

@@ -46,17 +46,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 # on the system's Python, whatever python3 comes first on PATH.
 PATH=$PATH:/usr/games
 python=/usr/bin/python3
-missing=()
 { [ -x $python ] && $python -c 'import pychess' 2>/dev/null; } || missing+=(pychess)
-for tool in fairymax node; do command -v $tool >/dev/null || missing+=($tool); done
-if [ $watch = 0 ]; then
-    for tool in Xvfb xauth; do command -v $tool >/dev/null || missing+=($tool); done
-fi
+need fairymax node
+need_display $watch
 [ -f "$modules/chess.js/package.json" ] || missing+=("chess.js in $modules")
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "pychess-uci: not installed: ${missing[*]}; skipping" >&2
-    exit 77
-fi
+skip_if_missing pychess-uci
 
 for binary in "$engine" "$pelvorn"; do
     [ -x "$binary" ] || { echo "pychess-uci: no engine at $binary" >&2; exit 2; }
@@ -76,20 +70,14 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-pychess-uci.XXXXXX") || exit 1
 driver_pid=""
 cleanup() {
     # The driver runs in a process group of its own (timeout's), with the engines.
-    if [ -n "$driver_pid" ] && kill -TERM -- "-$driver_pid" 2>/dev/null; then
-        sleep 0.5
-        kill -KILL -- "-$driver_pid" 2>/dev/null
-    fi
+    stop_group "$driver_pid"
     stop_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-if [ $watch = 0 ]; then
-    start_display "$scratch" 1024x768 || exit 1
-fi
-[ -n "${DISPLAY:-}" ] || { echo "pychess-uci: no DISPLAY to watch on" >&2; exit 2; }
+use_display pychess-uci "$scratch" $watch watch
 private_home "$scratch"
 
 # pychess's settings (its "config" file), as the preferences dialog saves them.
@@ -126,12 +114,7 @@ while kill -0 "$driver_pid" 2>/dev/null; do
     if [ -n "$shot" ] && [ $shot_taken = 0 ] &&
        [ "$(cat "$XDG_DATA_HOME"/pychess/*.log 2>/dev/null | grep -c "DEBUG: bestmove" || true)" -ge 8 ] 2>/dev/null; then
         shot_taken=1
-        if command -v import >/dev/null; then
-            # The window sits at the top left of an otherwise black screen.
-            import -window root -trim +repage "$shot" || echo "pychess-uci: screenshot failed" >&2
-        else
-            echo "pychess-uci: no screenshot: imagemagick's import is not installed" >&2
-        fi
+        screenshot pychess-uci "$shot"
     fi
     sleep 0.2
 done

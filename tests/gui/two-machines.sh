@@ -34,12 +34,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/display.sh"
 # Debian puts the games in /usr/games, which root's PATH lacks.
 PATH=$PATH:/usr/games
-missing=()
-for tool in xboard Xvfb xauth; do command -v $tool >/dev/null || missing+=($tool); done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "two-machines: not installed: ${missing[*]}; skipping" >&2
-    exit 77
-fi
+need xboard Xvfb xauth
+skip_if_missing two-machines
 xboard=$(command -v xboard)
 
 [ -x "$pelvorn" ] || { echo "two-machines: no engine at $pelvorn" >&2; exit 2; }
@@ -58,10 +54,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-two-machines.XXXXXX") || exit 1
 xboard_pid=""
 cleanup() {
     # xboard runs in a process group of its own (timeout's), with its engines.
-    if [ -n "$xboard_pid" ] && kill -TERM -- "-$xboard_pid" 2>/dev/null; then
-        sleep 0.5
-        kill -KILL -- "-$xboard_pid" 2>/dev/null
-    fi
+    stop_group "$xboard_pid"
     stop_display
     rm -rf "$scratch"
 }

@@ -28,6 +28,7 @@
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { Fault, sleep, makeRng, otherMoveAfterUndo } = require('./player-common');
 
 function usage(message) {
   process.stderr.write(`xboard-uci-player: ${message}\nusage: node xboard-uci-player.js --window ID --log FILE ` +
@@ -66,22 +67,6 @@ function parseArgs(argv) {
 
 const options = parseArgs(process.argv.slice(2));
 const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js') : 'chess.js');
-
-class Fault extends Error {}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The same small generator as the soak's: the same seed, the same game.
-function makeRng(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 // xdotool's complaints about the focus on a bare X server are left out.
 function xdotool(...args) {
@@ -124,16 +109,6 @@ function chooseMove(game, rng, not) {
   let moves = game.moves({ verbose: true }).filter((m) => !m.promotion || m.promotion === 'q');
   if (not !== undefined && moves.length > 1) moves = moves.filter((m) => coordinate(m) !== not);
   return moves[Math.floor(rng() * moves.length)];
-}
-
-// Whether the person, two plies back, has another move than the one played.
-function otherMoveAfterUndo(game) {
-  const engineMove = game.undo();
-  const personMove = game.undo();
-  const choices = game.moves().length;
-  game.move(personMove);
-  game.move(engineMove);
-  return choices > 1;
 }
 
 async function play() {

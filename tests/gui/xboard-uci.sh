@@ -52,16 +52,10 @@ engine=$1 pelvorn=$2 out=$3 modules=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/display.sh"
 PATH=$PATH:/usr/games
-missing=()
-for tool in xboard polyglot xdotool xclip import node; do command -v $tool >/dev/null || missing+=($tool); done
-if [ $watch = 0 ]; then
-    for tool in Xvfb xauth; do command -v $tool >/dev/null || missing+=($tool); done
-fi
+need xboard polyglot xdotool xclip import node
+need_display $watch
 [ -f "$modules/chess.js/package.json" ] || missing+=("chess.js in $modules")
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "xboard-uci: not installed: ${missing[*]}; skipping" >&2
-    exit 77
-fi
+skip_if_missing xboard-uci
 
 for binary in "$engine" "$pelvorn"; do
     [ -x "$binary" ] || { echo "xboard-uci: no engine at $binary" >&2; exit 2; }
@@ -85,20 +79,14 @@ xboard_pid="" player_pid=""
 cleanup() {
     [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
     # xboard runs in a process group of its own (timeout's), with polyglot and the engine.
-    if [ -n "$xboard_pid" ] && kill -TERM -- "-$xboard_pid" 2>/dev/null; then
-        sleep 0.5
-        kill -KILL -- "-$xboard_pid" 2>/dev/null
-    fi
+    stop_group "$xboard_pid"
     stop_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-if [ $watch = 0 ]; then
-    start_display "$scratch" 1024x768 || exit 1
-fi
-[ -n "${DISPLAY:-}" ] || { echo "xboard-uci: no DISPLAY to play on" >&2; exit 2; }
+use_display xboard-uci "$scratch" $watch play
 private_home "$scratch"
 
 faults=() notes=()

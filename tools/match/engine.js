@@ -16,13 +16,13 @@ class EngineFault extends Error {
   }
 }
 
-// Spec: { name, cmd, args, proto: 'xboard'|'uci', options: [[name, value]],
+// Setup: { name, cmd, args, proto: 'xboard'|'uci', options: [[name, value]],
 // init: [lines], movetime, depth, nodes, timeout (ms a move), startTimeout }.
 class Engine {
-  constructor(spec, dir) {
-    this.spec = spec;
+  constructor(setup, dir) {
+    this.setup = setup;
     this.dir = dir;
-    this.proto = spec.proto;
+    this.proto = setup.proto;
     this.features = {};
     this.waiters = new Set();
     this.moves = []; // moves received and not yet taken by the game
@@ -34,8 +34,8 @@ class Engine {
   }
 
   start() {
-    const spec = this.spec;
-    this.child = spawn(spec.cmd, spec.args, { cwd: this.dir, stdio: ['pipe', 'pipe', 'pipe'] });
+    const setup = this.setup;
+    this.child = spawn(setup.cmd, setup.args, { cwd: this.dir, stdio: ['pipe', 'pipe', 'pipe'] });
     Engine.live.add(this);
     this.child.on('error', (error) => this.ended(`could not be started: ${error.message}`));
     this.child.on('exit', (code, signal) =>
@@ -139,16 +139,16 @@ class Engine {
   }
 
   get name() {
-    return this.spec.name || this.features.myname || this.idName || path.basename(this.spec.cmd);
+    return this.setup.name || this.features.myname || this.idName || path.basename(this.setup.cmd);
   }
 
   async handshake() {
-    const startTimeout = this.spec.startTimeout;
+    const startTimeout = this.setup.startTimeout;
     if (this.proto === 'uci') {
       this.send('uci');
       await this.wait(() => this.features.uciok, startTimeout, 'no "uciok"');
-      for (const [name, value] of this.spec.options) this.send(`setoption name ${name} value ${value}`);
-      for (const line of this.spec.init) this.send(line);
+      for (const [name, value] of this.setup.options) this.send(`setoption name ${name} value ${value}`);
+      for (const line of this.setup.init) this.send(line);
       await this.ready();
       return;
     }
@@ -161,8 +161,8 @@ class Engine {
       return undefined;
     });
     if (done === '0') await this.wait(() => (this.features.done === '1' ? true : undefined), startTimeout, 'no "feature done=1"');
-    for (const [name, value] of this.spec.options) this.send(`option ${name}=${value}`);
-    for (const line of this.spec.init) this.send(line);
+    for (const [name, value] of this.setup.options) this.send(`option ${name}=${value}`);
+    for (const line of this.setup.init) this.send(line);
   }
 
   async ready() {
@@ -170,13 +170,13 @@ class Engine {
       const count = (this.features.readyok || 0) + 1;
       this.send('isready');
       await this.wait(() => ((this.features.readyok || 0) >= count ? true : undefined),
-        this.spec.startTimeout, 'no "readyok"');
+        this.setup.startTimeout, 'no "readyok"');
     } else if (this.features.ping === '1') {
       this.pings = (this.pings || 0) + 1;
       const token = String(this.pings);
       this.send(`ping ${token}`);
       await this.wait(() => (this.features.pong === token ? true : undefined),
-        this.spec.startTimeout, `no "pong ${token}"`);
+        this.setup.startTimeout, `no "pong ${token}"`);
     }
   }
 
@@ -190,8 +190,8 @@ class Engine {
     }
     this.send('new');
     this.send('easy');
-    if (this.spec.depth !== undefined) this.send(`sd ${this.spec.depth}`);
-    if (this.spec.movetime !== undefined) this.send(`st ${Math.max(1, Math.round(this.spec.movetime / 1000))}`);
+    if (this.setup.depth !== undefined) this.send(`sd ${this.setup.depth}`);
+    if (this.setup.movetime !== undefined) this.send(`st ${Math.max(1, Math.round(this.setup.movetime / 1000))}`);
     this.send('force');
     for (const move of moves) this.sendMove(move);
     await this.ready();
@@ -215,10 +215,10 @@ class Engine {
     }
     if (this.proto === 'uci') {
       this.send(moves.length ? `position startpos moves ${moves.map((m) => m.lan).join(' ')}` : 'position startpos');
-      const spec = this.spec;
-      if (spec.depth !== undefined) this.send(`go depth ${spec.depth}`);
-      else if (spec.nodes !== undefined) this.send(`go nodes ${spec.nodes}`);
-      else this.send(`go movetime ${spec.movetime !== undefined ? spec.movetime : 1000}`);
+      const setup = this.setup;
+      if (setup.depth !== undefined) this.send(`go depth ${setup.depth}`);
+      else if (setup.nodes !== undefined) this.send(`go nodes ${setup.nodes}`);
+      else this.send(`go movetime ${setup.movetime !== undefined ? setup.movetime : 1000}`);
     } else if (!this.started) {
       this.started = true;
       this.send('go');
@@ -228,7 +228,7 @@ class Engine {
       if (this.moves.length > 0) return this.moves.shift();
       if (this.claims.length > claimsBefore) return { claim: this.claims[this.claims.length - 1] };
       return undefined;
-    }, this.spec.timeout, 'no move');
+    }, this.setup.timeout, 'no move');
   }
 
   // Ends the process: "quit", then SIGKILL for one that stays.

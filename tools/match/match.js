@@ -36,7 +36,7 @@ function usage(message) {
 }
 
 function parseEngine(pairs) {
-  const spec = { args: [], options: [], init: [], proto: 'xboard' };
+  const setup = { args: [], options: [], init: [], proto: 'xboard' };
   for (const pair of pairs) {
     const equals = pair.indexOf('=');
     if (equals < 1) usage(`engine setting '${pair}' is not KEY=VALUE`);
@@ -46,22 +46,22 @@ function parseEngine(pairs) {
       if (!/^\d+$/.test(value)) usage(`${key} needs a non-negative integer, not '${value}'`);
       return Number(value);
     };
-    if (key.startsWith('option.')) spec.options.push([key.slice(7), value]);
-    else if (key === 'cmd') spec.cmd = value;
-    else if (key === 'arg') spec.args.push(value);
-    else if (key === 'name') spec.name = value;
-    else if (key === 'init') spec.init.push(value);
+    if (key.startsWith('option.')) setup.options.push([key.slice(7), value]);
+    else if (key === 'cmd') setup.cmd = value;
+    else if (key === 'arg') setup.args.push(value);
+    else if (key === 'name') setup.name = value;
+    else if (key === 'init') setup.init.push(value);
     else if (key === 'proto') {
       if (value !== 'xboard' && value !== 'uci') usage(`proto is xboard or uci, not '${value}'`);
-      spec.proto = value;
-    } else if (['movetime', 'depth', 'nodes', 'timeout'].includes(key)) spec[key] = number();
+      setup.proto = value;
+    } else if (['movetime', 'depth', 'nodes', 'timeout'].includes(key)) setup[key] = number();
     else usage(`unknown engine setting '${key}'`);
   }
-  if (!spec.cmd) usage('an engine needs cmd=PATH');
-  if (spec.proto === 'xboard' && spec.nodes !== undefined) usage('nodes= is for UCI engines');
+  if (!setup.cmd) usage('an engine needs cmd=PATH');
+  if (setup.proto === 'xboard' && setup.nodes !== undefined) usage('nodes= is for UCI engines');
   // A bare name is looked up on PATH by spawn; a path is taken from here.
-  if (spec.cmd.includes('/')) spec.cmd = path.resolve(spec.cmd);
-  return spec;
+  if (setup.cmd.includes('/')) setup.cmd = path.resolve(setup.cmd);
+  return setup;
 }
 
 function parseArgs(argv) {
@@ -103,10 +103,10 @@ function parseArgs(argv) {
   if (options.engines.length !== 2) usage('give two engines, each with --engine');
   if (!options.openings) usage('--openings is required');
   if (!options.pgn) usage('--pgn is required');
-  for (const spec of options.engines) {
+  for (const setup of options.engines) {
     // A move may take the engine's time plus the machine's delays.
-    if (spec.timeout === undefined) spec.timeout = options.timeout + (spec.movetime || 0);
-    spec.startTimeout = options.timeout;
+    if (setup.timeout === undefined) setup.timeout = options.timeout + (setup.movetime || 0);
+    setup.startTimeout = options.timeout;
   }
   return options;
 }
@@ -220,7 +220,7 @@ function loss(side, why, termination) {
   return { result: side === 'w' ? '0-1' : '1-0', reason: `${SIDE_NAMES[side]} ${why}`, termination };
 }
 
-async function playGame(number, opening, specs, dir) {
+async function playGame(number, opening, setups, dir) {
   const chess = new Chess();
   const moves = [];
   for (const move of opening.moves) {
@@ -233,7 +233,7 @@ async function playGame(number, opening, specs, dir) {
     for (const side of ['w', 'b']) {
       const engineDir = path.join(dir, side === 'w' ? 'white' : 'black');
       fs.mkdirSync(engineDir, { recursive: true });
-      engines[side] = new Engine(specs[side], engineDir);
+      engines[side] = new Engine(setups[side], engineDir);
     }
     // Each engine is started and brought to the opening's position; a fault
     // there is a loss like any other.
@@ -304,7 +304,7 @@ async function main() {
   const openings = readOpenings(options.openings);
   const total = options.games || openings.length * 2 * options.rounds;
   const [first, second] = options.engines;
-  const nameOf = (spec) => spec.name || path.basename(spec.cmd);
+  const nameOf = (setup) => setup.name || path.basename(setup.cmd);
   const event = options.event || `${nameOf(first)} - ${nameOf(second)}`;
   const finished = readFinished(options.pgn);
   const tally = { wins: 0, draws: 0, losses: 0 };
@@ -352,10 +352,10 @@ async function main() {
       const number = queue.shift();
       const firstIsWhite = number % 2 === 1;
       const opening = openings[Math.floor((number - 1) / 2) % openings.length];
-      const specs = firstIsWhite ? { w: first, b: second } : { w: second, b: first };
+      const setups = firstIsWhite ? { w: first, b: second } : { w: second, b: first };
       const dir = path.join(workdir, `game-${number}`);
       try {
-        const { chess, outcome, names } = await playGame(number, opening, specs, dir);
+        const { chess, outcome, names } = await playGame(number, opening, setups, dir);
         const tags = {
           Event: event, Site: os.hostname(), Date: todayPgn(), Round: String(number),
           White: names.w, Black: names.b, Result: outcome.result,

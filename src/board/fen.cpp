@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/game.h"
 #include "board/pieces.h"
 #include "board/state.h"
 

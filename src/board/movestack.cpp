@@ -4,35 +4,16 @@
 #include <cstdlib>
 #include <initializer_list>
 
+// The search's memory, read for the ordering scores as moves are pushed.
+#include "search/ordering.h"
+
 CHECKEDTABLE<MOVETYPE, 0, STACKLAST> MOVESTACK;
 std::int16_t INDEX;
 PLYTABLE STACKLIMIT;
 
-CHECKEDTABLE<CHECKEDTABLE<FROMTOTYPE, 0, MAXPLY>, 0, MAXPLY> MVAR;
-CHECKEDTABLE<KILLERTYPE, 0, MAXPLY> KILLERTAB;
+PLYTABLE MOBILITY;
 
 namespace {
-
-// What a move earns for standing in the main line at this ply, for being the
-// first or the second killer, and for taking back on the square where the
-// opponent just captured.
-constexpr int MAINLINEBONUS = 500;
-constexpr int KILLER1BONUS = 250;
-constexpr int KILLER2BONUS = 150;
-constexpr int RECAPTUREBONUS = 300;
-
-bool SAMEMOVE(const FROMTOTYPE& AMOVE, std::int16_t AFROM, std::int16_t ATO) {
-    return AMOVE.FROMFIELD == AFROM && AMOVE.TOFIELD == ATO;
-}
-
-// The bonus of the first match: the main line's move at this ply, then the
-// two killers. The main line's entry is read as it stands, end marker or not.
-int MATCHBONUS(std::int16_t AFROM, std::int16_t ATO) {
-    if (SAMEMOVE(MVAR(0)(DEPTH), AFROM, ATO)) return MAINLINEBONUS;
-    if (SAMEMOVE(KILLERTAB(DEPTH).KILLER1, AFROM, ATO)) return KILLER1BONUS;
-    if (SAMEMOVE(KILLERTAB(DEPTH).KILLER2, AFROM, ATO)) return KILLER2BONUS;
-    return 0;
-}
 
 // A full stack ends the program in the middle of a game; that is a failure,
 // so it does not end with status 0.
@@ -51,6 +32,8 @@ void ADVANCE(const char* AOVERFLOWLINE) {
 }
 
 }  // namespace
+
+void CLEARMOBILITY() { MOBILITY = {}; }
 
 void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO) {
     // Mobility counts the quiet moves of rooks and bishops only.

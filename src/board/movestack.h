@@ -1,5 +1,5 @@
-// The move stack, where every move the engine considers lives, and the
-// ordering memory (main line and killers) that scores moves as they are pushed.
+// The move stack, where every move the engine considers lives, scored for the
+// search's ordering as it is pushed, and the mobility that generation counts.
 #pragma once
 
 #include <cstdint>
@@ -33,27 +33,21 @@ extern PLYTABLE STACKLIMIT;
 // score this low on its own.
 constexpr std::int16_t HANDEDOUT = -NOBOUND;
 
-// ---- Ordering memory --------------------------------------------------------------
+// ---- Mobility ---------------------------------------------------------------------
 
-struct FROMTOTYPE {
-    std::int16_t FROMFIELD;  // 0: no move, and the end of a line in MVAR
-    std::int16_t TOFIELD;
-};
+// Per ply: the centre-weighted quiet moves of rooks and bishops in the list
+// generated last at that ply. Generation zeroes and sums it; the assessment
+// reads the difference to the ply before.
+extern PLYTABLE MOBILITY;
 
-struct KILLERTYPE {
-    FROMTOTYPE KILLER1;  // the move of the latest cut-off at this ply
-    FROMTOTYPE KILLER2;  // the KILLER1 before it
-};
-
-// MVAR(r)(c): the best line found below the node at ply r, from column r on.
-// Row 0 is the main line of the root, which orders the moves of every ply.
-// Zero at start and never cleared, nor is KILLERTAB.
-extern CHECKEDTABLE<CHECKEDTABLE<FROMTOTYPE, 0, MAXPLY>, 0, MAXPLY> MVAR;
-extern CHECKEDTABLE<KILLERTYPE, 0, MAXPLY> KILLERTAB;
+// Zeroes every ply's mobility, for a decision that must not depend on the
+// ones before it.
+void CLEARMOBILITY();
 
 // ---- Pushing moves ------------------------------------------------------------------
 // Each writes one record at INDEX with its ordering score and advances INDEX;
-// the caller may still complete the record at INDEX - 1.
+// the caller may still complete the record at INDEX - 1. The score counts the
+// search's main line and killers (search/ordering.h).
 
 void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO);
 void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO);

@@ -43,7 +43,6 @@ extern PLYTABLE EPFIELD;          // square skipped by the double step that made
 extern PLYTABLE MATERIALBALANCE;  // material of the side to move minus its opponent's
 extern PLYTABLE MATERIALTOTAL;    // non-pawn, non-king material of both sides
 extern PLYTABLE TOFIELD;          // destination of the move that made ply d; entry 0 stays 0
-extern PLYTABLE MOBILITY;         // centre-weighted quiet rook and bishop moves of the last generation
 
 // Moves of the current line that started or ended on each square; a count
 // above 0 on a king or rook home square withdraws castling on that side.
@@ -59,16 +58,8 @@ struct PIECEOFFSETTYPE {
     std::int16_t LONGPATHS;  // 1: slides on until blocked
 };
 
-extern const CHECKEDTABLE<std::int16_t, 0, 119> INITIALPOSITION;
 extern const CHECKEDTABLE<std::int16_t, 0, 15> OFFSET;
 extern const CHECKEDTABLE<PIECEOFFSETTYPE, 0, 6> FIGOFFSET;
 extern const CHECKEDTABLE<char, 0, 6> FIGSYMBOL;
 extern const CHECKEDTABLE<std::int16_t, 0, 6> PIECEMATERIAL;
 extern const CHECKEDTABLE<std::int16_t, 0, 98> CENTERTABLE;
-
-// ---- Reset --------------------------------------------------------------------
-
-// Start position, white to move. Resets only the game: the move stack, the
-// search's ordering memory and the scratch per-ply entries keep what the
-// previous game left. Which side the engine plays is the front end's.
-void INITIALIZE();

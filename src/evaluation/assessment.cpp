@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/movegen.h"
+#include "board/movestack.h"
 #include "board/pieces.h"
 #include "board/scores.h"
 #include "board/state.h"

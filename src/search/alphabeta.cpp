@@ -7,6 +7,7 @@
 #include "board/scores.h"
 #include "evaluation/assessment.h"
 #include "search/movepick.h"
+#include "search/ordering.h"
 #ifdef PELVORN_VERIFY
 #include "board/verify.h"
 #endif

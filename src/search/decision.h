@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/movestack.h"
+#include "search/ordering.h"
 
 // The nominal search depth: the number of iterations of the deepening.
 constexpr std::int16_t MINDEPTH = 4;

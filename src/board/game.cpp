@@ -9,7 +9,7 @@
 
 // Two border rows above and below and a border column on each side keep
 // every knight jump inside 0..119.
-const CHECKEDTABLE<std::int16_t, 0, 119> INITIALPOSITION = {{
+const CHECKEDTABLE<PIECETYPE, 0, 119> INITIALPOSITION = {{
     100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
     100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
     100,   2,   4,   3,   5,   6,   3,   4,   2, 100,   // rank 1

@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "board/table.h"
+#include "board/types.h"
 
 // The start position on the 10 x 12 board, border included.
-extern const CHECKEDTABLE<std::int16_t, 0, 119> INITIALPOSITION;
+extern const CHECKEDTABLE<PIECETYPE, 0, 119> INITIALPOSITION;
 
 // Start position, white to move. Resets only the game: the move stack, the
 // search's ordering memory and the scratch per-ply entries keep what the

@@ -35,9 +35,9 @@ void ADVANCE(const char* AOVERFLOWLINE) {
 
 void CLEARMOBILITY() { MOBILITY = {}; }
 
-void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO) {
+void SAVEMOVE(SQUARETYPE AFROM, SQUARETYPE ATO) {
     // Mobility counts the quiet moves of rooks and bishops only.
-    const std::int16_t PIECE = BOARD(AFROM);
+    const PIECETYPE PIECE = BOARD(AFROM);
     if ((SIDETOMOVE == 1 && (PIECE == BISHOP || PIECE == ROOK)) ||
         (SIDETOMOVE == -1 && (PIECE == -BISHOP || PIECE == -ROOK)))
         MOBILITY(DEPTH) = WRAP16(MOBILITY(DEPTH) + CENTERTABLE(ATO));
@@ -53,7 +53,7 @@ void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO) {
     ADVANCE(" ERROR: Move stack overflowed");
 }
 
-void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO) {
+void SAVECAPTUREMOVE(SQUARETYPE AFROM, SQUARETYPE ATO) {
     const int VICTIM = BOARD(ATO) < 0 ? -BOARD(ATO) : BOARD(ATO);
     if (VICTIM == KING) return;
     const int ATTACKER = BOARD(AFROM) < 0 ? -BOARD(AFROM) : BOARD(AFROM);
@@ -74,7 +74,7 @@ void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO) {
     ADVANCE("ERROR: Move stack overflow");
 }
 
-void SAVEENPASSANTMOVE(std::int16_t AFROM, std::int16_t ATO, std::int16_t AEP) {
+void SAVEENPASSANTMOVE(SQUARETYPE AFROM, SQUARETYPE ATO, SQUARETYPE AEP) {
     MOVETYPE& MOVE = MOVESTACK(INDEX);
     MOVE.FROMFIELD = AFROM;
     MOVE.TOFIELD = ATO;
@@ -86,12 +86,12 @@ void SAVEENPASSANTMOVE(std::int16_t AFROM, std::int16_t ATO, std::int16_t AEP) {
     ADVANCE("ERROR: Move stack overflow");
 }
 
-void SAVEPROMOTION(std::int16_t AFROM, std::int16_t ATO) {
+void SAVEPROMOTION(SQUARETYPE AFROM, SQUARETYPE ATO) {
     // A capture of a king is never pushed, so there is nothing to tag either.
     if (BOARD(ATO) == KING || BOARD(ATO) == -KING) return;
     const bool QUIET = BOARD(ATO) == EMPTY;
     // Queen first: with equal scores it is handed out first.
-    for (std::int16_t PIECE : {QUEEN, KNIGHT, BISHOP, ROOK}) {
+    for (PIECETYPE PIECE : {QUEEN, KNIGHT, BISHOP, ROOK}) {
         if (QUIET)
             SAVEMOVE(AFROM, ATO);
         else

@@ -10,13 +10,13 @@
 // ---- Move records ---------------------------------------------------------------
 
 struct MOVETYPE {
-    std::int16_t FROMFIELD;      // square the piece leaves
-    std::int16_t TOFIELD;        // square it reaches; the king's square for castling
-    std::int16_t CAPTUREDPIECE;  // kind taken, 0 none, 1 also en passant; never a king
-    std::int16_t PROMOTEDPIECE;  // 5 queen, 4 knight, 3 bishop, 2 rook; 0 none
-    std::int16_t CASTLINGNR;     // 0 none, 1 king's side, 2 queen's side
-    std::int16_t EPFIELD;        // double step: square skipped; en passant: square of the pawn taken
-    std::int16_t VALUE;          // ordering score, higher first; HANDEDOUT once the search took it
+    SQUARETYPE FROMFIELD;     // square the piece leaves
+    SQUARETYPE TOFIELD;       // square it reaches; the king's square for castling
+    PIECETYPE CAPTUREDPIECE;  // kind taken, 0 none, 1 also en passant; never a king
+    PIECETYPE PROMOTEDPIECE;  // 5 queen, 4 knight, 3 bishop, 2 rook; 0 none
+    std::int16_t CASTLINGNR;  // 0 none, 1 king's side, 2 queen's side
+    SQUARETYPE EPFIELD;       // double step: square skipped; en passant: square of the pawn taken
+    SCORETYPE VALUE;          // ordering score, higher first; HANDEDOUT once the search took it
 };
 
 // Last slot of the move stack. Nineteen lists of 400 moves would still fit,
@@ -31,7 +31,7 @@ extern PLYTABLE STACKLIMIT;
 
 // The score of a move that the search has handed out already: no move can
 // score this low on its own.
-constexpr std::int16_t HANDEDOUT = -NOBOUND;
+constexpr SCORETYPE HANDEDOUT = -NOBOUND;
 
 // ---- Mobility ---------------------------------------------------------------------
 
@@ -49,7 +49,7 @@ void CLEARMOBILITY();
 // the caller may still complete the record at INDEX - 1. The score counts the
 // search's main line and killers (search/ordering.h).
 
-void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO);
-void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO);
-void SAVEENPASSANTMOVE(std::int16_t AFROM, std::int16_t ATO, std::int16_t AEP);
-void SAVEPROMOTION(std::int16_t AFROM, std::int16_t ATO);
+void SAVEMOVE(SQUARETYPE AFROM, SQUARETYPE ATO);
+void SAVECAPTUREMOVE(SQUARETYPE AFROM, SQUARETYPE ATO);
+void SAVEENPASSANTMOVE(SQUARETYPE AFROM, SQUARETYPE ATO, SQUARETYPE AEP);
+void SAVEPROMOTION(SQUARETYPE AFROM, SQUARETYPE ATO);

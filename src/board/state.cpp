@@ -1,9 +1,9 @@
 #include "board/state.h"
 
-CHECKEDTABLE<std::int16_t, 0, 119> BOARD;
-std::int16_t WKING;
-std::int16_t BKING;
-std::int16_t SIDETOMOVE;
+CHECKEDTABLE<PIECETYPE, 0, 119> BOARD;
+SQUARETYPE WKING;
+SQUARETYPE BKING;
+SIDETYPE SIDETOMOVE;
 std::int16_t DEPTH;
 
 PLYTABLE EPFIELD;
@@ -40,7 +40,7 @@ const CHECKEDTABLE<PIECEOFFSETTYPE, 0, 6> FIGOFFSET = {{
 const CHECKEDTABLE<char, 0, 6> FIGSYMBOL = {{'.', 'P', 'R', 'B', 'N', 'Q', 'K'}};
 
 // Material in hundredths of a pawn; the bishop is worth a little more than the knight.
-const CHECKEDTABLE<std::int16_t, 0, 6> PIECEMATERIAL = {{0, 100, 500, 350, 325, 900, 0}};
+const CHECKEDTABLE<SCORETYPE, 0, 6> PIECEMATERIAL = {{0, 100, 500, 350, 325, 900, 0}};
 
 // Centrality per square, for the mobility count and the assessment. Every
 // entry is even, so halving it is exact.

@@ -10,8 +10,8 @@
 // ---- Memory ---------------------------------------------------------------------
 
 struct FROMTOTYPE {
-    std::int16_t FROMFIELD;  // 0: no move, and the end of a line in MVAR
-    std::int16_t TOFIELD;
+    SQUARETYPE FROMFIELD;  // 0: no move, and the end of a line in MVAR
+    SQUARETYPE TOFIELD;
 };
 
 struct KILLERTYPE {
@@ -39,13 +39,13 @@ constexpr int KILLER1BONUS = 250;
 constexpr int KILLER2BONUS = 150;
 constexpr int RECAPTUREBONUS = 300;
 
-inline bool SAMEMOVE(const FROMTOTYPE& AMOVE, std::int16_t AFROM, std::int16_t ATO) {
+inline bool SAMEMOVE(const FROMTOTYPE& AMOVE, SQUARETYPE AFROM, SQUARETYPE ATO) {
     return AMOVE.FROMFIELD == AFROM && AMOVE.TOFIELD == ATO;
 }
 
 // The bonus of the first match at ply DEPTH: the main line's move, then the
 // two killers. The main line's entry is read as it stands, end marker or not.
-inline int MATCHBONUS(std::int16_t AFROM, std::int16_t ATO) {
+inline int MATCHBONUS(SQUARETYPE AFROM, SQUARETYPE ATO) {
     if (SAMEMOVE(MVAR(0)(DEPTH), AFROM, ATO)) return MAINLINEBONUS;
     if (SAMEMOVE(KILLERTAB(DEPTH).KILLER1, AFROM, ATO)) return KILLER1BONUS;
     if (SAMEMOVE(KILLERTAB(DEPTH).KILLER2, AFROM, ATO)) return KILLER2BONUS;

@@ -1,5 +1,6 @@
-// The board, the game state and the constant tables: the data model that
-// every routine of the engine reads and writes directly.
+// The board, the game state and the constant tables. Every routine of the
+// engine reads them directly; a new game (board/game.h), FEN set-up and
+// making moves write the game state.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,51 @@
+// A short game through UCI lines, the same in node and in the browser: the
+// engine plays both sides, the whole game sent in "position" before each
+// "go" (some with clocks), then an analysis held until "stop", then "quit".
+// Resolves with the lines sent and received, the moves and the exit status.
+export async function play(engine, plies) {
+  const sent = [];
+  const received = [];
+  let seen = 0;
+  let wake = null;
+  engine.onLine((line) => {
+    received.push(line);
+    if (wake) wake();
+  });
+  const send = (line) => {
+    sent.push(line);
+    engine.send(line);
+  };
+  const next = async (prefix) => {
+    for (;;) {
+      while (seen < received.length) {
+        const line = received[seen++];
+        if (line.startsWith(prefix)) return line;
+      }
+      await new Promise((resolve) => { wake = resolve; });
+      wake = null;
+    }
+  };
+  // Lines sent before the engine has started wait for it.
+  send('uci');
+  send('isready');
+  await next('uciok');
+  await next('readyok');
+  send('ucinewgame');
+  const moves = [];
+  const position = () => `position startpos${moves.length ? ` moves ${moves.join(' ')}` : ''}`;
+  while (moves.length < plies) {
+    send(position());
+    send(moves.length % 3 === 1 ? `go wtime ${60000 - moves.length * 500} btime 60000 winc 100 binc 100` : 'go');
+    const best = (await next('bestmove')).split(' ')[1];
+    if (best === '0000') break;
+    moves.push(best);
+  }
+  send(position());
+  send('go infinite');
+  send('stop');
+  const analysis = (await next('bestmove')).split(' ')[1];
+  send('quit');
+  send('isready'); // after "quit": no answer
+  const status = await engine.exited;
+  return { sent, received, moves, analysis, status };
+}

@@ -1,0 +1,129 @@
+#!/usr/bin/env node
+// The npm package pelvorn-uci as another web app would use it: its tarball
+// (npm pack's, from make web) installed into an empty directory, then a
+// short game through UCI lines (consumer-game.mjs), in node through the
+// package's name and in headless Chromium from a plain page that imports it
+// through an import map, served by web/serve.js. Each game's moves must be
+// legal (chess.js), the engine must end with status 0 after "quit" and let
+// node end, and every line it wrote must be the native pelvorn-uci's for
+// the same input (timings aside).
+//
+//   node consumer.js --tarball FILE --native PATH --modules DIR --server-modules DIR --workdir DIR
+'use strict';
+
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const { Fault } = require('./support.js');
+
+const PLIES = 14;
+
+const check = (condition, message) => {
+  if (!condition) throw new Fault(message);
+};
+
+const options = {};
+for (let i = 2; i < process.argv.length; i += 2) {
+  const key = { '--tarball': 'tarball', '--native': 'native', '--modules': 'modules', '--server-modules': 'serverModules',
+    '--workdir': 'workdir' }[process.argv[i]];
+  if (!key || i + 1 >= process.argv.length) {
+    process.stderr.write('usage: node consumer.js --tarball FILE --native PATH --modules DIR --server-modules DIR --workdir DIR\n');
+    process.exit(2);
+  }
+  options[key] = path.resolve(process.argv[i + 1]);
+}
+for (const key of ['tarball', 'native', 'modules', 'serverModules', 'workdir']) {
+  check(options[key], `--${key} is required`);
+}
+if (!fs.existsSync(options.tarball)) {
+  process.stderr.write(`consumer test: no ${options.tarball} (make web packs it)\n`);
+  process.exit(1);
+}
+const { Chess } = require(path.join(options.modules, 'chess.js'));
+
+// What the native engine writes for the same lines, and the game's checks.
+function checkGame(where, result) {
+  check(result.status === 0, `${where}: the engine ended with ${result.status}, not 0`);
+  check(result.moves.length === PLIES, `${where}: the game stopped after ${result.moves.length} plies: ${result.moves.join(' ')}`);
+  const board = new Chess();
+  for (const move of [...result.moves, result.analysis]) {
+    try {
+      board.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
+    } catch (error) {
+      throw new Fault(`${where}: ${move} is not legal after ${board.history().join(' ') || 'the start'}`);
+    }
+  }
+  const native = spawnSync(options.native, [], { input: result.sent.map((line) => `${line}\n`).join(''), encoding: 'latin1', timeout: 60000 });
+  check(native.status === 0, `${where}: the native engine ended with ${native.status}: ${native.stderr}`);
+  const timeless = (line) => line.replace(/\b(time|nps) \d+/g, '$1 _');
+  const expected = native.stdout.split('\n').slice(0, -1).map(timeless);
+  const got = result.received.map(timeless);
+  for (let i = 0; i < Math.max(expected.length, got.length); i++) {
+    check(got[i] === expected[i], `${where}: line ${i + 1} is "${got[i]}", the native engine's "${expected[i]}"`);
+  }
+  return `${where}: ${result.moves.length} plies, then ${result.analysis} from the analysis; ${got.length} lines as the native engine's`;
+}
+
+async function main() {
+  const dir = path.join(options.workdir, 'consumer');
+  fs.rmSync(options.workdir, { recursive: true, force: true });
+  fs.mkdirSync(dir, { recursive: true });
+  // A project of its own, or npm would install into the nearest one above.
+  fs.writeFileSync(path.join(dir, 'package.json'), `${JSON.stringify({ name: 'consumer', private: true })}\n`);
+  execFileSync('npm', ['install', '--no-audit', '--no-fund', '--offline', options.tarball], { cwd: dir, stdio: ['ignore', 'ignore', 'inherit'] });
+  fs.copyFileSync(path.join(__dirname, 'consumer-game.mjs'), path.join(dir, 'game.mjs'));
+  const report = [];
+
+  // Node: the package's name resolves to its node entry.
+  fs.writeFileSync(path.join(dir, 'play.mjs'), [
+    "import { createEngine } from 'pelvorn-uci';",
+    "import { play } from './game.mjs';",
+    `process.stdout.write(JSON.stringify(await play(createEngine(), ${PLIES})));`,
+    '',
+  ].join('\n'));
+  const node = spawnSync(process.execPath, ['play.mjs'], { cwd: dir, encoding: 'utf8', timeout: 120000 });
+  check(node.status === 0, `node: the consumer ended with ${node.status ?? node.signal} (a worker left running never ends): ${node.stderr}`);
+  report.push(checkGame('node', JSON.parse(node.stdout)));
+
+  // Chromium: a plain page, no bundler; the package's files as they were installed.
+  fs.writeFileSync(path.join(dir, 'index.html'), [
+    '<!DOCTYPE html>',
+    '<html lang="en"><head><meta charset="utf-8"><title>pelvorn-uci consumer</title><link rel="icon" href="data:,">',
+    '<script type="importmap">{"imports": {"pelvorn-uci": "./node_modules/pelvorn-uci/index.mjs"}}</script>',
+    '<script type="module">',
+    "import { createEngine } from 'pelvorn-uci';",
+    "import { play } from './game.mjs';",
+    `window.played = play(createEngine(), ${PLIES});`,
+    '</script></head><body></body></html>',
+    '',
+  ].join('\n'));
+  const { serve } = require(path.join(__dirname, '..', '..', 'web', 'serve.js'));
+  const { chromium } = require(path.join(options.modules, 'playwright-core'));
+  const server = await serve(dir, 0, { modules: options.serverModules });
+  const browser = await chromium.launch({
+    executablePath: execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim(),
+    chromiumSandbox: !(process.getuid && process.getuid() === 0),
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-gpu'],
+  });
+  try {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => { if (message.type() === 'error') problems.push(`console error: ${message.text()}`); });
+    page.on('response', (response) => { if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`); });
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    const result = await page.evaluate(() => window.played).catch((error) => ({ error }));
+    check(problems.length === 0, `chromium: ${problems.join('; ')}`);
+    check(!result.error, `chromium: ${result.error && result.error.message}`);
+    report.push(checkGame('chromium', result));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  process.stdout.write(`${report.join('\n')}\nconsumer test passed\n`);
+}
+
+main().catch((error) => {
+  process.stderr.write(`consumer test FAILED: ${error instanceof Fault ? error.message : error.stack}\n`);
+  process.exit(1);
+});

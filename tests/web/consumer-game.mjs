@@ -1,7 +1,8 @@
 // A short game through UCI lines, the same in node and in the browser: the
 // engine plays both sides, the whole game sent in "position" before each
 // "go" (some with clocks), then an analysis held until "stop", then "quit".
-// Resolves with the lines sent and received, the moves and the exit status.
+// Resolves with the lines sent and received (and how many of each came
+// before the analysis), the moves, the analysis's move and the exit status.
 export async function play(engine, plies) {
   const sent = [];
   const received = [];
@@ -40,6 +41,9 @@ export async function play(engine, plies) {
     if (best === '0000') break;
     moves.push(best);
   }
+  // An analysis, whose depth may depend on when "stop" comes: the lines up
+  // to here are the ones to compare.
+  const compared = { sent: sent.length, received: received.length };
   send(position());
   send('go infinite');
   send('stop');
@@ -47,5 +51,5 @@ export async function play(engine, plies) {
   send('quit');
   send('isready'); // after "quit": no answer
   const status = await engine.exited;
-  return { sent, received, moves, analysis, status };
+  return { sent, received, compared, moves, analysis, status };
 }

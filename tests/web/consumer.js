@@ -5,8 +5,8 @@
 // package's name and in headless Chromium from a plain page that imports it
 // through an import map, served by web/serve.js. Each game's moves must be
 // legal (chess.js), the engine must end with status 0 after "quit" and let
-// node end, and every line it wrote must be the native pelvorn-uci's for
-// the same input (timings aside).
+// node end, and every line it wrote before the analysis must be the native
+// pelvorn-uci's for the same input (timings aside).
 //
 //   node consumer.js --tarball FILE --native PATH --modules DIR --server-modules DIR --workdir DIR
 'use strict';
@@ -53,15 +53,18 @@ function checkGame(where, result) {
       throw new Fault(`${where}: ${move} is not legal after ${board.history().join(' ') || 'the start'}`);
     }
   }
-  const native = spawnSync(options.native, [], { input: result.sent.map((line) => `${line}\n`).join(''), encoding: 'latin1', timeout: 60000 });
+  check(result.received.length > result.compared.received && result.received.at(-1).startsWith('bestmove'),
+    `${where}: the engine wrote after its last bestmove: ${result.received.slice(result.compared.received).join(' / ')}`);
+  const input = result.sent.slice(0, result.compared.sent).map((line) => `${line}\n`).join('');
+  const native = spawnSync(options.native, [], { input, encoding: 'latin1', timeout: 60000 });
   check(native.status === 0, `${where}: the native engine ended with ${native.status}: ${native.stderr}`);
   const timeless = (line) => line.replace(/\b(time|nps) \d+/g, '$1 _');
   const expected = native.stdout.split('\n').slice(0, -1).map(timeless);
-  const got = result.received.map(timeless);
+  const got = result.received.slice(0, result.compared.received).map(timeless);
   for (let i = 0; i < Math.max(expected.length, got.length); i++) {
     check(got[i] === expected[i], `${where}: line ${i + 1} is "${got[i]}", the native engine's "${expected[i]}"`);
   }
-  return `${where}: ${result.moves.length} plies, then ${result.analysis} from the analysis; ${got.length} lines as the native engine's`;
+  return `${where}: ${result.moves.length} plies as the native engine's (${got.length} lines), then ${result.analysis} from the analysis`;
 }
 
 async function main() {

@@ -77,6 +77,28 @@ async function main() {
   fs.copyFileSync(path.join(__dirname, 'consumer-game.mjs'), path.join(dir, 'game.mjs'));
   const report = [];
 
+  // TypeScript: the declarations are found through the package's exports and
+  // describe its API (tsc from Debian).
+  fs.writeFileSync(path.join(dir, 'typed.mts'), [
+    "import { createEngine, type Engine } from 'pelvorn-uci';",
+    "const engine: Engine = createEngine({ workerUrl: new URL('worker.js', 'http://localhost/') });",
+    'const forget: () => void = engine.onLine((line: string) => console.log(line.length));',
+    "engine.send('uci\\nisready');",
+    'const ended: Promise<number | null> = engine.exited;',
+    'forget();',
+    'engine.terminate();',
+    'void ended;',
+    '// @ts-expect-error: a line is text',
+    'engine.send(1);',
+    '// @ts-expect-error: there is no such call',
+    'engine.stop();',
+    '',
+  ].join('\n'));
+  const typed = spawnSync('tsc', ['--noEmit', '--strict', '--target', 'es2022', '--lib', 'es2022,dom', '--module', 'node16',
+    '--moduleResolution', 'node16', 'typed.mts'], { cwd: dir, encoding: 'utf8' });
+  check(typed.status === 0, `tsc: ${typed.stdout}${typed.stderr}`);
+  report.push('typescript: the declarations type a consumer');
+
   // Node: the package's name resolves to its node entry.
   fs.writeFileSync(path.join(dir, 'play.mjs'), [
     "import { createEngine } from 'pelvorn-uci';",

@@ -12,9 +12,20 @@ function pelvornSession(createEngine, wasmBinary, post) {
   const waiting = [];
   let engine = null;
   let ended = false;
+  // The line goes to the engine through its heap, which holds any length
+  // (the stack, where ccall would put it, holds a few MiB).
   const handle = (line) => {
     if (ended) return;
-    if (engine.ccall('pelvorn_uci_line', 'number', ['string'], [line]) === 0) {
+    const size = engine.lengthBytesUTF8(line) + 1;
+    const address = engine._malloc(size);
+    if (address === 0) {
+      post({ type: 'stderr', text: `pelvorn-uci: no memory for a line of ${size - 1} bytes; ignored` });
+      return;
+    }
+    engine.stringToUTF8(line, address, size);
+    const going = engine._pelvorn_uci_line(address);
+    engine._free(address);
+    if (going === 0) {
       ended = true;
       post({ type: 'exit', status: 0 });
     }

@@ -53,3 +53,17 @@ export async function play(engine, plies) {
   const status = await engine.exited;
   return { sent, received, compared, moves, analysis, status };
 }
+
+// An engine ended in the middle of a count that would run for hours: it
+// must be gone at once (node ends only when its worker has), and say so.
+export async function abandon(engine) {
+  const heard = [];
+  engine.onLine((line) => heard.push(line));
+  engine.send('uci');
+  engine.send('position startpos');
+  engine.send('go perft 9');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  engine.terminate();
+  engine.send('isready'); // to an engine that has ended: nothing
+  return { status: await engine.exited, heard };
+}

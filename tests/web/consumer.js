@@ -6,7 +6,10 @@
 // through an import map, served by web/serve.js. Each game's moves must be
 // legal (chess.js), the engine must end with status 0 after "quit" and let
 // node end, and every line it wrote before the analysis must be the native
-// pelvorn-uci's for the same input (timings aside).
+// pelvorn-uci's for the same input (timings aside). An engine ended by
+// terminate() in the middle of a long count must be gone at once. A
+// TypeScript consumer is type-checked against the package's declarations
+// (tsc).
 //
 //   node consumer.js --tarball FILE --native PATH --modules DIR --server-modules DIR --workdir DIR
 'use strict';
@@ -40,6 +43,12 @@ if (!fs.existsSync(options.tarball)) {
   process.exit(1);
 }
 const { Chess } = require(path.join(options.modules, 'chess.js'));
+
+// An engine ended by terminate() in the middle of a count.
+function checkAbandoned(where, { status, heard }) {
+  check(status === null, `${where}: an engine ended by terminate() reports ${status}`);
+  check(heard.at(-1) === 'uciok', `${where}: an engine ended in a count wrote ${heard.slice(-2).join(' / ')} last`);
+}
 
 // What the native engine writes for the same lines, and the game's checks.
 function checkGame(where, result) {
@@ -102,13 +111,20 @@ async function main() {
   // Node: the package's name resolves to its node entry.
   fs.writeFileSync(path.join(dir, 'play.mjs'), [
     "import { createEngine } from 'pelvorn-uci';",
-    "import { play } from './game.mjs';",
-    `process.stdout.write(JSON.stringify(await play(createEngine(), ${PLIES})));`,
+    "import { abandon, play } from './game.mjs';",
+    `const played = await play(createEngine(), ${PLIES});`,
+    'const started = Date.now();',
+    'const abandoned = await abandon(createEngine());',
+    'process.stdout.write(JSON.stringify({ ...played, abandoned, started }));',
     '',
   ].join('\n'));
   const node = spawnSync(process.execPath, ['play.mjs'], { cwd: dir, encoding: 'utf8', timeout: 120000 });
+  const ended = Date.now();
   check(node.status === 0, `node: the consumer ended with ${node.status ?? node.signal} (a worker left running never ends): ${node.stderr}`);
-  report.push(checkGame('node', JSON.parse(node.stdout)));
+  const result = JSON.parse(node.stdout);
+  report.push(checkGame('node', result));
+  checkAbandoned('node', result.abandoned);
+  check(ended - result.started < 20000, `node: the consumer ended ${ended - result.started} ms after it began to end an engine`);
 
   // Chromium: a plain page, no bundler; the package's files as they were installed.
   fs.writeFileSync(path.join(dir, 'index.html'), [
@@ -117,8 +133,8 @@ async function main() {
     '<script type="importmap">{"imports": {"pelvorn-uci": "./node_modules/pelvorn-uci/index.mjs"}}</script>',
     '<script type="module">',
     "import { createEngine } from 'pelvorn-uci';",
-    "import { play } from './game.mjs';",
-    `window.played = play(createEngine(), ${PLIES});`,
+    "import { abandon, play } from './game.mjs';",
+    `window.played = play(createEngine(), ${PLIES}).then(async (played) => ({ ...played, abandoned: await abandon(createEngine()) }));`,
     '</script></head><body></body></html>',
     '',
   ].join('\n'));
@@ -141,6 +157,7 @@ async function main() {
     check(problems.length === 0, `chromium: ${problems.join('; ')}`);
     check(!result.error, `chromium: ${result.error && result.error.message}`);
     report.push(checkGame('chromium', result));
+    checkAbandoned('chromium', result.abandoned);
   } finally {
     await browser.close();
     server.close();

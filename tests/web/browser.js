@@ -14,7 +14,7 @@
 // - a promotion through the chooser, and the chooser, a picked-up piece and a
 //   drag left pending while a new game, a change of side or a reload comes;
 // - the phone held sideways: the status in view; the licences as text; the
-//   page offline after the first visit.
+//   icons and the description; the page offline after the first visit.
 // Throughout: the board, the marks (last move, check, legal targets), the
 // move list and the announcements match the game whenever the page asks for
 // a move; every refused press says why and sends nothing; the saved log is

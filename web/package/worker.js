@@ -7,7 +7,7 @@ const wasm = fetch(new URL('pelvorn-uci-web.wasm', self.location.href)).then((re
   if (!response.ok) throw new Error(`pelvorn-uci-web.wasm: ${response.status}`);
   return response.arrayBuffer();
 });
-// eslint-disable-next-line no-undef
+// createPelvornUci is the loader's, pelvornSession the session's.
 const send = pelvornSession(createPelvornUci, wasm.then((bytes) => new Uint8Array(bytes)), (message) => postMessage(message));
 self.onmessage = ({ data }) => {
   if (data && data.type === 'line') send(String(data.text));

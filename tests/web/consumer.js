@@ -7,11 +7,13 @@
 // legal (chess.js), the engine must end with status 0 after "quit" and let
 // node end, and every line it wrote before the analysis must be the native
 // pelvorn-uci's for the same input (timings aside). An engine ended by
-// terminate() in the middle of a long count must be gone at once. A
+// terminate() in the middle of a long count must be gone at once, and one
+// that stops itself must report the native program's exit status. A
 // TypeScript consumer is type-checked against the package's declarations
 // (tsc).
 //
-//   node consumer.js --tarball FILE --native PATH --modules DIR --server-modules DIR --workdir DIR
+//   node consumer.js --tarball FILE --native PATH --probe PATH --modules DIR --server-modules DIR --workdir DIR
+// PATH after --probe: pelvorn-uci-exit-probe.js (tests/web/wasm).
 'use strict';
 
 const { execFileSync, spawnSync } = require('child_process');
@@ -27,15 +29,16 @@ const check = (condition, message) => {
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) {
-  const key = { '--tarball': 'tarball', '--native': 'native', '--modules': 'modules', '--server-modules': 'serverModules',
-    '--workdir': 'workdir' }[process.argv[i]];
+  const key = { '--tarball': 'tarball', '--native': 'native', '--probe': 'probe', '--modules': 'modules',
+    '--server-modules': 'serverModules', '--workdir': 'workdir' }[process.argv[i]];
   if (!key || i + 1 >= process.argv.length) {
-    process.stderr.write('usage: node consumer.js --tarball FILE --native PATH --modules DIR --server-modules DIR --workdir DIR\n');
+    process.stderr.write('usage: node consumer.js --tarball FILE --native PATH --probe PATH --modules DIR --server-modules DIR ' +
+      '--workdir DIR\n');
     process.exit(2);
   }
   options[key] = path.resolve(process.argv[i + 1]);
 }
-for (const key of ['tarball', 'native', 'modules', 'serverModules', 'workdir']) {
+for (const key of ['tarball', 'native', 'probe', 'modules', 'serverModules', 'workdir']) {
   check(options[key], `--${key} is required`);
 }
 if (!fs.existsSync(options.tarball)) {
@@ -125,6 +128,39 @@ async function main() {
   report.push(checkGame('node', result));
   checkAbandoned('node', result.abandoned);
   check(ended - result.started < 20000, `node: the consumer ended ${ended - result.started} ms after it began to end an engine`);
+
+  // The exit statuses that play never reaches, from the probe module in
+  // place of the engine's: the status comes out as the native program's,
+  // the diagnostic on the console, and the lines after it go nowhere.
+  const probe = path.join(options.workdir, 'probe');
+  fs.cpSync(path.join(dir, 'node_modules', 'pelvorn-uci'), path.join(probe, 'node_modules', 'pelvorn-uci'), { recursive: true });
+  for (const ending of ['js', 'wasm']) {
+    fs.copyFileSync(options.probe.replace(/\.js$/, `.${ending}`), path.join(probe, 'node_modules', 'pelvorn-uci', `pelvorn-uci-web.${ending}`));
+  }
+  fs.writeFileSync(path.join(probe, 'probe.mjs'), [
+    "import { createEngine } from 'pelvorn-uci';",
+    'const endings = {};',
+    "for (const line of ['range', 'stack']) {",
+    '  const engine = createEngine();',
+    '  const heard = [];',
+    '  engine.onLine((text) => heard.push(text));',
+    "  engine.send(`before\\n${line}\\nafter`);",
+    '  endings[line] = { status: await engine.exited, heard };',
+    '}',
+    'process.stdout.write(JSON.stringify(endings));',
+    '',
+  ].join('\n'));
+  const probed = spawnSync(process.execPath, ['probe.mjs'], { cwd: probe, encoding: 'utf8', timeout: 60000 });
+  check(probed.status === 0, `the exit probe: ended with ${probed.status ?? probed.signal}: ${probed.stderr}`);
+  const endings = JSON.parse(probed.stdout);
+  const lastWords = { range: ['probe before'], stack: ['probe before', ' ERROR: Move stack overflowed'] };
+  for (const [line, status] of [['range', 6], ['stack', 1]]) {
+    const { status: got, heard } = endings[line];
+    check(got === status, `the exit probe: "${line}" ends the engine with ${got}, not ${status}`);
+    check(heard.join(' / ') === lastWords[line].join(' / '), `the exit probe: around "${line}" the engine wrote ${heard.join(' / ')}`);
+  }
+  check(/pelvorn-uci: pelvorn: range error in /.test(probed.stderr), `the exit probe: no range diagnostic in ${probed.stderr}`);
+  report.push('node: exit statuses 6 and 1 reported');
 
   // Chromium: a plain page, no bundler; the package's files as they were installed.
   fs.writeFileSync(path.join(dir, 'index.html'), [

@@ -1,6 +1,7 @@
 // The page's side of the engine, over a port to its worker:
 //   {post(message), listen(handler), terminate()}
-// Lines go out one message each; the engine's come back to every listener.
+// Lines go out one message each; the engine's come back to every listener,
+// and its standard error (a diagnostic before it stops) to the console.
 
 export function connect(port) {
   const listeners = new Set();
@@ -16,6 +17,8 @@ export function connect(port) {
     if (over || !message) return;
     if (message.type === 'line') {
       for (const listener of [...listeners]) listener(message.text);
+    } else if (message.type === 'stderr') {
+      console.warn(`pelvorn-uci: ${message.text}`);
     } else if (message.type === 'exit') {
       end();
       settle.resolve(message.status);

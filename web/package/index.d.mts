@@ -27,7 +27,9 @@ export interface Engine {
 
   /**
    * Settles when the engine has ended: resolves with 0 after "quit", with
-   * null after terminate(); rejects if the engine could not start.
+   * null after terminate(), with the exit status if the engine stopped itself
+   * (6: a failed table check, after a diagnostic on the console); rejects if
+   * the engine could not start.
    */
   readonly exited: Promise<number | null>;
 

@@ -4,8 +4,8 @@
 // order (those that come while it starts wait), and reports
 //   {type: 'line', text}     one line the engine wrote
 //   {type: 'stderr', text}   one line of its standard error
-//   {type: 'exit', status}   the engine has ended ("quit")
-//   {type: 'error', message} it could not start
+//   {type: 'exit', status}   the engine has ended: 0 after "quit", else its exit status
+//   {type: 'error', message} it could not start, or broke
 'use strict';
 
 function pelvornSession(createEngine, wasmBinary, post) {
@@ -23,7 +23,17 @@ function pelvornSession(createEngine, wasmBinary, post) {
       return;
     }
     engine.stringToUTF8(line, address, size);
-    const going = engine._pelvorn_uci_line(address);
+    let going;
+    try {
+      going = engine._pelvorn_uci_line(address);
+    } catch (error) {
+      // The engine stopped itself (a failed table check ends it with status
+      // 6, after its diagnostic on standard error), or broke.
+      ended = true;
+      if (error && error.name === 'ExitStatus') post({ type: 'exit', status: error.status });
+      else post({ type: 'error', message: `the engine failed: ${error && error.message ? error.message : error}` });
+      return;
+    }
     engine._free(address);
     if (going === 0) {
       ended = true;
@@ -34,8 +44,13 @@ function pelvornSession(createEngine, wasmBinary, post) {
     .then((bytes) => createEngine({
       wasmBinary: bytes,
       pelvornLine: (text) => post({ type: 'line', text }),
-      print: (text) => post({ type: 'stderr', text }),
+      // What the engine writes through the C library reaches standard
+      // output as well (the native program's last line before a full move
+      // stack ends it).
+      print: (text) => post({ type: 'line', text }),
       printErr: (text) => post({ type: 'stderr', text }),
+      // An exit unwinds to the call above, wherever the engine stands.
+      quit: (status, toThrow) => { throw toThrow; },
     }))
     .then((started) => {
       engine = started;

@@ -67,3 +67,18 @@ export async function abandon(engine) {
   engine.send('isready'); // to an engine that has ended: nothing
   return { status: await engine.exited, heard };
 }
+
+// Engines that stop themselves, each at the line named (the exit probe's
+// "range" and "stack"), with a line before and one after: their statuses
+// and what they wrote.
+export async function endings(createEngine, lines) {
+  const ended = {};
+  for (const line of lines) {
+    const engine = createEngine();
+    const heard = [];
+    engine.onLine((text) => heard.push(text));
+    engine.send(`before\n${line}\nafter`);
+    ended[line] = { status: await engine.exited, heard };
+  }
+  return ended;
+}

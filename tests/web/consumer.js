@@ -2,15 +2,15 @@
 // The npm package pelvorn-uci as another web app would use it: its tarball
 // (npm pack's, from make web) installed into an empty directory, then a
 // short game through UCI lines (consumer-game.mjs), in node through the
-// package's name and in headless Chromium from a plain page that imports it
-// through an import map, served by web/serve.js. Each game's moves must be
-// legal (chess.js), the engine must end with status 0 after "quit" and let
-// node end, and every line it wrote before the analysis must be the native
-// pelvorn-uci's for the same input (timings aside). An engine ended by
-// terminate() in the middle of a long count must be gone at once, and one
-// that stops itself must report the native program's exit status. A
-// TypeScript consumer is type-checked against the package's declarations
-// (tsc).
+// package's name (consumer-node.mjs) and in headless Chromium from a plain
+// page that imports it through an import map, served by web/serve.js. Each
+// game's moves must be legal (chess.js), the engine must end with status 0
+// after "quit" and let node end, and every line it wrote before the
+// analysis must be the native pelvorn-uci's for the same input (timings
+// aside). An engine ended by terminate() in the middle of a long count must
+// be gone at once, and one that stops itself must report the native
+// program's exit status. A TypeScript consumer is type-checked against the
+// package's declarations (tsc).
 //
 //   node consumer.js --tarball FILE --native PATH --probe PATH --modules DIR --server-modules DIR --workdir DIR
 // PATH after --probe: pelvorn-uci-exit-probe.js (tests/web/wasm).
@@ -46,6 +46,14 @@ if (!fs.existsSync(options.tarball)) {
   process.exit(1);
 }
 const { Chess } = require(path.join(options.modules, 'chess.js'));
+
+// consumer-node.mjs in DIR, which must end by itself (a worker left
+// running would keep it): its results and when it ended.
+function runNode(dir, args, what) {
+  const run = spawnSync(process.execPath, ['play.mjs', ...args], { cwd: dir, encoding: 'utf8', timeout: 120000 });
+  check(run.status === 0, `${what} ended with ${run.status ?? run.signal}: ${run.stderr}`);
+  return { result: JSON.parse(run.stdout), stderr: run.stderr, ended: Date.now() };
+}
 
 // An engine ended by terminate() in the middle of a count.
 function checkAbandoned(where, { status, heard }) {
@@ -112,19 +120,8 @@ async function main() {
   report.push('typescript: the declarations type a consumer');
 
   // Node: the package's name resolves to its node entry.
-  fs.writeFileSync(path.join(dir, 'play.mjs'), [
-    "import { createEngine } from 'pelvorn-uci';",
-    "import { abandon, play } from './game.mjs';",
-    `const played = await play(createEngine(), ${PLIES});`,
-    'const started = Date.now();',
-    'const abandoned = await abandon(createEngine());',
-    'process.stdout.write(JSON.stringify({ ...played, abandoned, started }));',
-    '',
-  ].join('\n'));
-  const node = spawnSync(process.execPath, ['play.mjs'], { cwd: dir, encoding: 'utf8', timeout: 120000 });
-  const ended = Date.now();
-  check(node.status === 0, `node: the consumer ended with ${node.status ?? node.signal} (a worker left running never ends): ${node.stderr}`);
-  const result = JSON.parse(node.stdout);
+  fs.copyFileSync(path.join(__dirname, 'consumer-node.mjs'), path.join(dir, 'play.mjs'));
+  const { result, ended } = runNode(dir, ['play', String(PLIES)], 'node: the consumer');
   report.push(checkGame('node', result));
   checkAbandoned('node', result.abandoned);
   check(ended - result.started < 20000, `node: the consumer ended ${ended - result.started} ms after it began to end an engine`);
@@ -133,33 +130,18 @@ async function main() {
   // place of the engine's: the status comes out as the native program's,
   // the diagnostic on the console, and the lines after it go nowhere.
   const probe = path.join(options.workdir, 'probe');
-  fs.cpSync(path.join(dir, 'node_modules', 'pelvorn-uci'), path.join(probe, 'node_modules', 'pelvorn-uci'), { recursive: true });
+  fs.cpSync(dir, probe, { recursive: true });
   for (const ending of ['js', 'wasm']) {
     fs.copyFileSync(options.probe.replace(/\.js$/, `.${ending}`), path.join(probe, 'node_modules', 'pelvorn-uci', `pelvorn-uci-web.${ending}`));
   }
-  fs.writeFileSync(path.join(probe, 'probe.mjs'), [
-    "import { createEngine } from 'pelvorn-uci';",
-    'const endings = {};',
-    "for (const line of ['range', 'stack']) {",
-    '  const engine = createEngine();',
-    '  const heard = [];',
-    '  engine.onLine((text) => heard.push(text));',
-    "  engine.send(`before\\n${line}\\nafter`);",
-    '  endings[line] = { status: await engine.exited, heard };',
-    '}',
-    'process.stdout.write(JSON.stringify(endings));',
-    '',
-  ].join('\n'));
-  const probed = spawnSync(process.execPath, ['probe.mjs'], { cwd: probe, encoding: 'utf8', timeout: 60000 });
-  check(probed.status === 0, `the exit probe: ended with ${probed.status ?? probed.signal}: ${probed.stderr}`);
-  const endings = JSON.parse(probed.stdout);
+  const { result: endings, stderr } = runNode(probe, ['probe'], 'the exit probe');
   const lastWords = { range: ['probe before'], stack: ['probe before', ' ERROR: Move stack overflowed'] };
   for (const [line, status] of [['range', 6], ['stack', 1]]) {
     const { status: got, heard } = endings[line];
     check(got === status, `the exit probe: "${line}" ends the engine with ${got}, not ${status}`);
     check(heard.join(' / ') === lastWords[line].join(' / '), `the exit probe: around "${line}" the engine wrote ${heard.join(' / ')}`);
   }
-  check(/pelvorn-uci: pelvorn: range error in /.test(probed.stderr), `the exit probe: no range diagnostic in ${probed.stderr}`);
+  check(/pelvorn-uci: pelvorn: range error in /.test(stderr), `the exit probe: no range diagnostic in ${stderr}`);
   report.push('node: exit statuses 6 and 1 reported');
 
   // Chromium: a plain page, no bundler; the package's files as they were installed.

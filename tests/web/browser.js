@@ -19,6 +19,7 @@
 // move list and the announcements match the game whenever the page asks for
 // a move; every refused press says why and sends nothing; the saved log is
 // what the page and its engine said; nothing is loaded from elsewhere.
+// The screenshots go to --screenshots (make screenshots names docs/).
 //
 //   node browser.js --site DIR --modules DIR --server-modules DIR [--chromium PATH]
 //                   [--seed N] [--screenshots DIR] [--workdir DIR]

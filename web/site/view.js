@@ -1,0 +1,188 @@
+// The view: the board and its marks, the status and notice lines, the move
+// list, the FEN and the state of the buttons, all drawn from the page's
+// game (app.js) and nothing else.
+import { Chessboard, COLOR, FEN } from './vendor/cm-chessboard/src/Chessboard.js';
+import { Markers, MARKER_TYPE } from './vendor/cm-chessboard/src/extensions/markers/Markers.js';
+import { PromotionDialog } from './vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
+import { SIDE } from './record.js';
+import { writePgn } from './pgn.js';
+
+export const $ = (id) => document.getElementById(id);
+const LAST_MOVE = MARKER_TYPE.square;
+const CHECK = MARKER_TYPE.circleDanger;
+
+export class View {
+  // `game` is the page's game; `onInput` handles the board's move input.
+  constructor(game, onInput) {
+    this.game = game;
+    this.onInput = onInput;
+    this.inputFor = null; // the colour whose pieces the board lets you move, if any
+    this.orientation = COLOR.white;
+    this.drawings = 0;
+    this.board = new Chessboard($('board'), {
+      position: FEN.start,
+      assetsUrl: 'vendor/cm-chessboard/assets/',
+      style: { cssClass: 'default', pieces: { file: 'pieces/standard.svg' }, animationDuration: 200 },
+      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }],
+    });
+  }
+
+  // The ply on the board: the one being looked at, or the game's last.
+  shownPly() {
+    const game = this.game;
+    return game.viewing === null ? game.record.plies : game.viewing;
+  }
+
+  yourTurn() {
+    const game = this.game;
+    return !game.channel.thinking && !game.over && game.record.turn === game.record.human;
+  }
+
+  boardActive() {
+    const game = this.game;
+    return this.yourTurn() && !game.drawing && game.viewing === null && !game.promoting;
+  }
+
+  // A refusal or a hint, in view until the game moves on.
+  notice(text) {
+    $('notice').textContent = text;
+  }
+
+  status() {
+    const game = this.game;
+    let state;
+    let text;
+    if (game.over) {
+      state = 'over';
+      text = game.over;
+    } else if (game.channel.thinking) {
+      state = 'thinking';
+      text = 'Pelvorn is thinking…';
+    } else if (game.drawing) {
+      // "Your move" only once the board takes it.
+      state = 'drawing';
+      text = 'Pelvorn moves…';
+    } else {
+      state = 'your-move';
+      text = `Your move (${SIDE[game.record.human]}).${game.record.chess.inCheck() ? ' You are in check.' : ''}`;
+    }
+    document.body.dataset.state = state;
+    $('status').textContent = text;
+    const said = game.announcement && game.announcement.ply === game.record.plies ? game.announcement.text : '';
+    $('announcement').textContent = said;
+  }
+
+  // The board, its marks and the FEN, for the ply in view; done when the
+  // board has drawn it.
+  showBoard(animated) {
+    const { fen, last, check } = this.game.record.positionAt(this.shownPly());
+    const board = this.board;
+    // Queued behind whatever the board is still drawing, even when unchanged.
+    const drawn = board.setPosition(fen, animated);
+    board.removeMarkers(LAST_MOVE);
+    board.removeMarkers(CHECK);
+    $('board').dataset.lastMove = last ? last.lan : '';
+    if (last) {
+      board.addMarker(LAST_MOVE, last.from);
+      board.addMarker(LAST_MOVE, last.to);
+    }
+    $('board').dataset.check = check || '';
+    if (check) board.addMarker(CHECK, check);
+    $('fen').value = fen;
+    return drawn;
+  }
+
+  showMoves() {
+    const list = $('moves');
+    list.replaceChildren();
+    const moves = this.game.record.moves;
+    const shown = this.shownPly();
+    for (let i = 0; i < moves.length; i += 2) {
+      const item = document.createElement('li');
+      for (let ply = i + 1; ply <= Math.min(i + 2, moves.length); ply++) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'move';
+        button.dataset.ply = ply;
+        button.textContent = moves[ply - 1].san;
+        button.title = ply < moves.length ? 'Take back to here' : 'The last move';
+        if (ply === shown) button.setAttribute('aria-current', 'step');
+        item.append(button);
+      }
+      list.append(item);
+    }
+    // The list scrolls to the move in view; the page itself stays put.
+    const current = list.querySelector('[aria-current]');
+    if (current) {
+      const item = current.parentElement;
+      if (item.offsetTop < list.scrollTop) list.scrollTop = item.offsetTop;
+      else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
+        list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
+      }
+    }
+    $('pgn-text').textContent = writePgn(this.game.record);
+  }
+
+  updateControls() {
+    const game = this.game;
+    $('take-back').disabled = game.record.takeBackTarget() < 0;
+    $('step-first').disabled = $('step-back').disabled = this.shownPly() === 0;
+    $('step-forward').disabled = $('step-last').disabled = game.viewing === null;
+    $('save-log').disabled = !game.channel.engine;
+    const wanted = this.boardActive() ? game.record.human : null;
+    if (wanted === this.inputFor) return;
+    if (this.inputFor) this.board.disableMoveInput();
+    if (wanted) this.board.enableMoveInput(this.onInput, wanted === 'w' ? COLOR.white : COLOR.black);
+    this.inputFor = wanted;
+  }
+
+  show(animated = true) {
+    this.status();
+    const drawn = this.showBoard(animated);
+    this.showMoves();
+    this.updateControls();
+    return drawn;
+  }
+
+  // The board ignores presses until it has drawn a change of position (and
+  // finished with a move of yours before it), so a position is offered for
+  // your move only once it is drawn.
+  redraw(animated = true) {
+    const game = this.game;
+    const id = game.channel.id;
+    const drawing = ++this.drawings;
+    game.drawing = true;
+    this.show(animated).then(() => {
+      if (id !== game.channel.id || drawing !== this.drawings) return;
+      game.drawing = false;
+      this.status();
+      this.updateControls();
+    });
+  }
+
+  // Turns the board to have `colour` ('w' or 'b') at the bottom. The board
+  // turns once at a time and drops a second request meanwhile, so the
+  // latest wish is kept and looked at again when a turn is done.
+  orient(colour) {
+    this.orientation = colour === 'w' ? COLOR.white : COLOR.black;
+    const board = this.board;
+    if (board.boardTurning || board.getOrientation() === this.orientation) return;
+    board.setOrientation(this.orientation).then(() => this.orient(this.orientation === COLOR.white ? 'w' : 'b'));
+  }
+
+  flip() {
+    this.orient(this.orientation === COLOR.white ? 'b' : 'w');
+  }
+
+  // Drops whatever is pending on the board: the promotion chooser, a piece
+  // picked up or being dragged, the marks of its moves.
+  cancelPending() {
+    const game = this.game;
+    const board = this.board;
+    if (board.isPromotionDialogShown()) board.getExtension(PromotionDialog).setDisplayState('hidden');
+    game.promoting = false;
+    if (game.selected) board.cancelMoveInput();
+    board.removeLegalMovesMarkers();
+    game.selected = null;
+  }
+}

@@ -134,9 +134,9 @@ export class Input {
       this.view.notice(refusal);
       return;
     }
-    const move = typedMove(this.game.record.chess, text);
-    if (!move) {
-      this.view.notice(`Not a legal move here: “${text}”. Write it as e4, Nf3, O-O, e8=Q or e2e4.`);
+    const { move, error } = typedMove(this.game.record.chess, text);
+    if (error) {
+      this.view.notice(error);
       input.select();
       return;
     }

@@ -15,9 +15,10 @@
 //   drag left pending while a new game, a change of side or a reload comes;
 // - the phone held sideways: the status in view; the licences as text; the
 //   page offline after the first visit.
-// Throughout: the board, the marks (last move, check, legal targets), the
-// move list and the announcements match the game whenever the page asks for
-// a move; every refused press says why and sends nothing; the saved log is
+// Throughout: the board (once the engine's reply is drawn: the page takes
+// your move while it is), the marks (last move, check, legal targets), the
+// move list, the announcements and the engine's move in words match the
+// game whenever the page asks for a move; every refused press says why and sends nothing; the saved log is
 // what the page and its engine said; nothing is loaded from elsewhere.
 // The screenshots go to --screenshots (make screenshots names docs/).
 //
@@ -119,10 +120,18 @@ function unreachableSquare(chess, from, rng) {
 }
 
 // Records every line between the page and each engine Worker it starts,
-// and every text the page's notice line shows.
+// and every text the page's notice line shows. While window.__pelvornHold
+// is set, what the engines say is recorded but kept from the page until
+// window.__pelvornRelease() hands it over.
 function recordLines() {
   const workers = [];
   window.__pelvornWorkers = workers;
+  const held = [];
+  window.__pelvornHold = false;
+  window.__pelvornRelease = () => {
+    window.__pelvornHold = false;
+    for (const deliver of held.splice(0)) deliver();
+  };
   const notices = [];
   window.__pelvornNotices = notices;
   document.addEventListener('DOMContentLoaded', () => {
@@ -139,6 +148,17 @@ function recordLines() {
       this.addEventListener('message', (event) => {
         if (event.data && event.data.type === 'line') record.received.push(event.data.text);
       });
+      let handler = null;
+      this.setHandler = (value) => { handler = value; };
+      super.onmessage = (event) => {
+        const deliver = () => handler && handler.call(this, event);
+        if (window.__pelvornHold) held.push(deliver);
+        else deliver();
+      };
+    }
+
+    set onmessage(value) {
+      this.setHandler(value);
     }
 
     postMessage(message, transfer) {
@@ -304,6 +324,26 @@ class PageGame {
     }
   }
 
+  // The engine's last move, if it is the last move of the game, in words
+  // for a screen reader ("Pelvorn plays knight to f6, check."); nothing once
+  // you have moved, nor for a move an earlier engine made.
+  async checkEngineMove(what) {
+    const { received } = await this.lines();
+    const shown = await this.page.textContent('#engine-move');
+    const history = this.chess.history({ verbose: true });
+    const last = history[history.length - 1];
+    const moves = received.filter((l) => l.startsWith('move '));
+    if (!last || last.color === this.side || moves[moves.length - 1] !== `move ${last.lan}`) {
+      check(shown === '', `${what}: the engine's move is said after another: ${json(shown)}`);
+      return;
+    }
+    const castles = { 'O-O': 'castles kingside', 'O-O-O': 'castles queenside' }[last.san.replace(/[+#]$/, '')];
+    const ending = last.san.endsWith('#') ? ', checkmate.' : last.san.endsWith('+') ? ', check.' : '.';
+    check(shown.startsWith('Pelvorn plays ') && shown.includes(castles || ` ${last.to}`) && shown.endsWith(ending) &&
+      (ending !== '.' || !/check/.test(shown)), `${what}: the engine's ${last.san} is said as ${json(shown)}`);
+    this.stats.saidMoves++;
+  }
+
   // Every engine move since the last look, made in our own chess.js.
   async syncEngineMoves() {
     const { workers, received } = await this.lines();
@@ -324,6 +364,7 @@ class PageGame {
     await this.checkMoveList(what);
     await this.checkMarks(what);
     await this.checkAnnouncement(what);
+    await this.checkEngineMove(what);
   }
 
   // A press that the page refuses: it says why, and sends nothing.
@@ -422,6 +463,68 @@ class PageGame {
       /thinking|being drawn|Pick up one of your pieces|game is over/);
   }
 
+  // Holds what the engines say from the page (recordLines) for `act`.
+  async holding(act) {
+    await this.page.evaluate(() => { window.__pelvornHold = true; });
+    try {
+      await act();
+    } finally {
+      await this.page.evaluate(() => window.__pelvornRelease());
+    }
+  }
+
+  // How many moves the current engine has sent (seen at the Worker,
+  // whether or not the page has them yet); `engineMoved(count)` waits for
+  // more than `count`.
+  async engineMoves() {
+    return (await this.lines()).received.filter((l) => l.startsWith('move ')).length;
+  }
+
+  async engineMoved(count) {
+    await this.page.waitForFunction((n) => {
+      const w = window.__pelvornWorkers;
+      return w[w.length - 1].received.filter((l) => l.startsWith('move ')).length > n;
+    }, count, { timeout: 60000 });
+    await this.syncEngineMoves();
+  }
+
+  // Your move, then while the engine thinks a step back to the start: once
+  // it has moved, the page says so, and the board stays where you look
+  // until » brings you back to the game.
+  async lookBackWhileThinking() {
+    await this.holding(async () => {
+      await this.humanMove('san');
+      if (this.chess.isGameOver()) return;
+      await this.page.click('#step-first');
+      const notice = await this.page.textContent('#notice');
+      check(/^The starting position/.test(notice), `looking back while the engine thinks: the notice ${json(notice)}`);
+    });
+    if (this.chess.isGameOver()) return;
+    await this.waitForState(['your-move', 'over']);
+    await this.syncEngineMoves();
+    const san = this.chess.history().at(-1);
+    const notice = await this.page.textContent('#notice');
+    check(notice.includes(san) && notice.includes('»'), `the engine moved ${san} while you looked back: the notice ${json(notice)}`);
+    await this.checkBoard('the engine moved while you looked back', new Chess(), 5000);
+    await this.page.click('#step-last');
+    await this.checkBoard('back at the game after looking back', this.chess, 5000);
+    this.stats.lookedBack = true;
+  }
+
+  // A move of yours made at once as the engine's reply is drawn: the board
+  // takes it then and there.
+  async moveDuringReply() {
+    await this.holding(async () => {
+      const count = await this.engineMoves();
+      await this.humanMove('click');
+      if (!this.chess.isGameOver()) await this.engineMoved(count);
+    });
+    if (this.chess.isGameOver()) return;
+    // The reply's animation has just begun.
+    await this.humanMove('click');
+    this.stats.duringReply = true;
+  }
+
   // Starts a game with the button, throwing away one in progress if asked.
   async newGame(colour) {
     const before = await this.lines();
@@ -441,7 +544,7 @@ class PageGame {
       const state = await this.waitForState(['your-move', 'over']);
       await this.syncEngineMoves();
       if (state === 'over') break;
-      await this.checkShown(`${this.chess.history().length} plies in`);
+      await this.checkShown(`${this.chess.history().length} plies in`, 1000);
       check(this.chess.turn() === this.side && !this.chess.isGameOver(),
         `the page waits for your move, but chess.js has ${this.chess.fen()}`);
       if (await at(this.chess.history().length)) continue;
@@ -640,14 +743,14 @@ async function checkLog(page, dir) {
 
 function newStats() {
   return { humanMoves: 0, engineMoves: 0, refusals: 0, promotions: [], chooser: [], endings: [], takeBacks: 0,
-    pgnLoads: 0, announcements: 0, ways: {}, steps: false };
+    pgnLoads: 0, announcements: 0, saidMoves: 0, ways: {}, steps: false };
 }
 
 function describe(stats) {
   const ways = Object.entries(stats.ways).map(([k, v]) => `${v} ${k}`).join(', ');
   return `${stats.humanMoves} moves of yours (${ways}), ${stats.engineMoves} of the engine, ${stats.refusals} refusals, ` +
     `${stats.takeBacks} take-backs, promotions ${stats.promotions.join(' ') || 'none'}, ` +
-    `${stats.announcements} announcements; "${stats.endings.join('", "')}"`;
+    `${stats.announcements} announcements, ${stats.saidMoves} engine moves read out; "${stats.endings.join('", "')}"`;
 }
 
 // The site's background colour: light or dark, as the scheme asks.
@@ -656,6 +759,24 @@ async function checkScheme(page, scheme) {
   const [r, g, b] = rgb.match(/\d+/g).map(Number);
   const light = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
   check(scheme === 'dark' ? light < 0.3 : light > 0.7, `the ${scheme} scheme has the background ${rgb}`);
+}
+
+// axe-core over the page as it stands, the log panel open: no serious or
+// critical violation. The findings are written to `dir` for reading.
+async function checkAccessibility(page, what, dir) {
+  const axe = fs.readFileSync(path.join(options.modules, 'axe-core', 'axe.min.js'), 'utf8');
+  await page.evaluate(axe);
+  const closed = !(await page.evaluate(() => document.getElementById('log-panel').open));
+  if (closed) await page.click('#log-panel summary');
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((v) => ({ id: v.id, impact: v.impact, help: v.help, nodes: v.nodes.map((n) => n.target.join(' ')) })));
+  // The log scrolls: the keyboard reaches it.
+  await page.focus('#log');
+  check(await page.evaluate(() => document.activeElement.id === 'log'), `${what}: the log panel takes no focus`);
+  if (closed) await page.click('#log-panel summary');
+  fs.writeFileSync(path.join(dir, `axe-${what.replace(/\W+/g, '-')}.json`), JSON.stringify(violations, null, 1));
+  const grave = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+  check(grave.length === 0, `${what}: axe-core finds ${grave.map((v) => `${v.impact} ${v.id} (${v.help}) at ${v.nodes.join(', ')}`).join('; ')}`);
 }
 
 // Every part in a context of its own: nothing carried over.
@@ -752,6 +873,14 @@ async function desktopGame(session, rng, dir) {
       await focusOn('move-input', 'after a take-back');
       return true;
     }
+    if (ply === 12 && once('look back')) {
+      await play.lookBackWhileThinking();
+      return true;
+    }
+    if (ply === 14 && once('during the reply')) {
+      await play.moveDuringReply();
+      return true;
+    }
     if (ply === 10 && once('list')) {
       // Back to your own third move from the move list: the engine's turn.
       await play.checkTakeBack('take-back from the move list', () => page.click('#moves button.move[data-ply="5"]'), play.cut(5));
@@ -760,12 +889,14 @@ async function desktopGame(session, rng, dir) {
     return false;
   });
   // A seed whose game ends too soon to try them all is no test of them.
-  const missing = ['refusals', 'steps', 'take-back', 'list'].filter((name) => !done.has(name));
+  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply'].filter((name) => !done.has(name));
   check(missing.length === 0, `the game ended before ${missing.join(', ')} (try another --seed)`);
   await shoot(page, 'web-desktop-light.png');
+  await checkAccessibility(page, 'desktop, light', dir);
   await page.emulateMedia({ colorScheme: 'dark' });
   await checkScheme(page, 'dark');
   await shoot(page, 'web-desktop-dark.png');
+  await checkAccessibility(page, 'desktop, dark', dir);
   await page.emulateMedia({ colorScheme: 'light' });
   const pgn = await play.savedPgn(dir);
   const logLines = await checkLog(page, dir);
@@ -921,7 +1052,7 @@ async function pendingInput(session, rng) {
   stats.chooser.push('a7b8=n');
   await play.waitForState(['your-move', 'over']);
   await play.syncEngineMoves();
-  await play.checkShown('after the promotion to a knight');
+  await play.checkShown('after the promotion to a knight', 1000);
   await context.close();
   return stats;
 }

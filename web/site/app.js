@@ -12,6 +12,7 @@ import { loadSaved, saveGame } from './saved.js';
 import { View, $ } from './view.js';
 import { Input } from './input.js';
 import { confirm, copy, download, focusAfter } from './dialogs.js';
+import { inWords, lookingBack, moves, playedMeanwhile } from './words.js';
 
 // The game as this page sees it.
 const game = {
@@ -21,6 +22,7 @@ const game = {
   over: null, // the text that ends the game
   viewing: null, // the ply shown while stepping through the game, or null for the game itself
   announcement: null, // what the engine said of the position it is in: { ply, text }
+  engineMove: null, // the engine's last move in words, for the position it led to: { ply, text }
   selected: null, // the square of the piece picked up on the board
   promoting: false, // the promotion chooser is open
 };
@@ -44,6 +46,7 @@ const save = () => saveGame(localStorage, game.record);
 function startEngine() {
   game.drawing = false;
   game.announcement = null;
+  game.engineMove = null;
   game.channel.start(game.record);
   game.over = game.record.ending();
 }
@@ -87,14 +90,16 @@ function playHumanMove(move) {
 function onEngineMove(text) {
   const m = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/.exec(text);
   const move = m && game.record.play({ from: m[1], to: m[2], promotion: m[3] || undefined });
-  view.notice(''); // what was said while it thought is past
+  // What was said while it thought is past; looking back, you are told.
+  view.notice(move && game.viewing !== null ? playedMeanwhile(game.record) : '');
   if (!move) {
     game.over = `The engine sent a move this page cannot play: ${text}`;
   } else {
+    game.engineMove = { ply: game.record.plies, text: `Pelvorn plays ${inWords(move)}.` };
     game.over = game.record.ending();
     save();
   }
-  view.redraw();
+  view.showReply();
 }
 
 // A question before a game in progress is thrown away; `then` runs if the
@@ -102,7 +107,7 @@ function onEngineMove(text) {
 function unlessInProgress(what, then) {
   const plies = game.record.plies;
   if (plies === 0 || game.over) then();
-  else confirm(`${what} throws away the game in progress (${plies} moves). Go on?`, then);
+  else confirm(`${what} throws away the game in progress (${moves(plies)}). Go on?`, then);
 }
 
 for (const [id, colour] of [['play-white', 'w'], ['play-black', 'b']]) {
@@ -135,7 +140,7 @@ function step(to) {
   const ply = Math.max(0, Math.min(moved, to));
   view.cancelPending();
   game.viewing = ply === moved ? null : ply;
-  view.notice(game.viewing === null ? '' : `The position after ${ply} of ${moved} moves; the game goes on at ».`);
+  view.notice(game.viewing === null ? '' : lookingBack(game.record, ply));
   view.showBoard(true);
   view.showMoves();
   view.updateControls();
@@ -168,7 +173,7 @@ $('load-pgn').addEventListener('click', () => {
   unlessInProgress('Loading this game', () => {
     beginGame(read.record);
     $('pgn-input').value = '';
-    view.notice(`Loaded a game of ${game.record.plies} moves.`);
+    view.notice(`Loaded a game of ${moves(game.record.plies)}.`);
     focusAfter();
   });
 });

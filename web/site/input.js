@@ -5,8 +5,7 @@ import { PROMOTION_DIALOG_RESULT_TYPE } from './vendor/cm-chessboard/src/extensi
 import { SIDE } from './record.js';
 import { typedMove } from './notation.js';
 import { $ } from './view.js';
-
-const PIECE = { p: 'pawn', n: 'knight', b: 'bishop', r: 'rook', q: 'queen', k: 'king' };
+import { STILL_DRAWING, pieceName } from './words.js';
 
 // `game` and `view` are the page's; `play(move)` plays a legal move of
 // yours (a chess.js move argument), `step(ply)` shows the game at a ply.
@@ -38,7 +37,7 @@ export class Input {
   refusal(typed = false) {
     const game = this.game;
     if (game.promoting) return 'Choose the piece to promote to first.';
-    if (game.drawing && !typed && !game.over) return 'Pelvorn’s move is still being drawn: a moment.';
+    if (game.drawing && !typed && !game.over) return STILL_DRAWING;
     if (game.viewing !== null) return 'You are looking at an earlier position: » returns to the game.';
     if (game.over) return 'The game is over: start a new one, or take back.';
     if (game.channel.thinking) return 'Pelvorn is thinking: your move comes next.';
@@ -71,7 +70,7 @@ export class Input {
         const moves = c.moves({ square: event.squareFrom, verbose: true });
         if (moves.length === 0) {
           const piece = c.get(event.squareFrom);
-          view.notice(`That ${PIECE[piece.type]} has no legal move${c.inCheck() ? ' (you are in check)' : ''}.`);
+          view.notice(`That ${pieceName(piece.type)} has no legal move${c.inCheck() ? ' (you are in check)' : ''}.`);
           return false;
         }
         view.notice('');
@@ -86,7 +85,7 @@ export class Input {
         const candidates = c.moves({ square: from, verbose: true }).filter((m) => m.to === to);
         if (candidates.length === 0) {
           const piece = c.get(from);
-          view.notice(`Not a legal move: ${piece ? PIECE[piece.type] : 'piece'} ${from}–${to}.`);
+          view.notice(`Not a legal move: ${piece ? pieceName(piece.type) : 'piece'} ${from}–${to}.`);
           return false; // refused here; nothing is sent
         }
         // The board's own move is not animated, so that it is done before

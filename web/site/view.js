@@ -6,6 +6,7 @@ import { Markers, MARKER_TYPE } from './vendor/cm-chessboard/src/extensions/mark
 import { PromotionDialog } from './vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
 import { SIDE } from './record.js';
 import { writePgn } from './pgn.js';
+import { STILL_DRAWING, numbered } from './words.js';
 
 export const $ = (id) => document.getElementById(id);
 const LAST_MOVE = MARKER_TYPE.square;
@@ -70,12 +71,13 @@ export class View {
     $('status').textContent = text;
     const said = game.announcement && game.announcement.ply === game.record.plies ? game.announcement.text : '';
     $('announcement').textContent = said;
+    $('engine-move').textContent = game.engineMove && game.engineMove.ply === game.record.plies ? game.engineMove.text : '';
   }
 
   // The board, its marks and the FEN, for the ply in view; done when the
   // board has drawn it.
   showBoard(animated) {
-    const { fen, last, check } = this.game.record.positionAt(this.shownPly());
+    const { fen, last, turn, check } = this.game.record.positionAt(this.shownPly());
     const board = this.board;
     // Queued behind whatever the board is still drawing, even when unchanged.
     const drawn = board.setPosition(fen, animated);
@@ -89,6 +91,10 @@ export class View {
     $('board').dataset.check = check || '';
     if (check) board.addMarker(CHECK, check);
     $('fen').value = fen;
+    // The board's picture, named for a screen reader.
+    const after = last ? `after ${numbered(this.shownPly(), last.san)}` : 'at the start';
+    const svg = $('board').querySelector('svg');
+    if (svg) svg.setAttribute('aria-label', `The board ${after}: ${SIDE[turn]} to move${check ? ', in check' : ''}.`);
     return drawn;
   }
 
@@ -144,9 +150,17 @@ export class View {
     return drawn;
   }
 
-  // The board ignores presses until it has drawn a change of position (and
-  // finished with a move of yours before it), so a position is offered for
-  // your move only once it is drawn.
+  // The engine's reply, drawn as a move; the board takes your next move
+  // while the reply is still being drawn.
+  showReply() {
+    this.drawings++;
+    this.game.drawing = false;
+    this.show(true);
+  }
+
+  // A new position (a new game, a take-back): the board ignores presses
+  // until it has drawn it (and finished with a move of yours before it), so
+  // it is offered for your move only once it is drawn.
   redraw(animated = true) {
     const game = this.game;
     const id = game.channel.id;
@@ -155,6 +169,7 @@ export class View {
     this.show(animated).then(() => {
       if (id !== game.channel.id || drawing !== this.drawings) return;
       game.drawing = false;
+      if ($('notice').textContent === STILL_DRAWING) this.notice('');
       this.status();
       this.updateControls();
     });

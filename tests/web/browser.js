@@ -610,7 +610,15 @@ class PageGame {
   async stepThrough() {
     const before = await this.lines();
     const history = this.chess.history();
+    // Stepping moves the list's mark; it does not build the list again,
+    // which in a long game would hold up each step.
+    await this.page.evaluate(() => { document.querySelector('#moves button.move').kept = true; });
+    const marked = () => this.page.evaluate(() => {
+      const current = document.querySelectorAll('#moves [aria-current]');
+      return current.length === 1 ? Number(current[0].dataset.ply) : -current.length;
+    });
     await this.page.click('#step-back');
+    check(await marked() === history.length - 1, `one step back: the list marks ${await marked()}`);
     const earlier = new Chess();
     for (const san of history.slice(0, -1)) earlier.move(san);
     await this.checkBoard('one step back', earlier, 5000);
@@ -630,6 +638,9 @@ class PageGame {
     for (const san of history.slice(0, 2)) second.move(san);
     await this.checkBoard('two steps on', second, 5000);
     await this.checkMarks('two steps on', second);
+    check(await marked() === 2, `two steps on: the list marks ${await marked()}`);
+    check(await this.page.evaluate(() => document.querySelector('#moves button.move').kept === true),
+      'stepping built the move list again');
     await this.page.keyboard.press('End');
     await this.checkBoard('back at the game', this.chess, 5000);
     await this.checkMarks('back at the game');

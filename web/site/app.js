@@ -184,6 +184,10 @@ async function refreshLog() {
   if (engine === game.channel.engine) $('log').textContent = text;
 }
 
+$('pgn-panel').addEventListener('toggle', () => {
+  if ($('pgn-panel').open) view.showPgn();
+});
+
 $('log-panel').addEventListener('toggle', () => {
   if ($('log-panel').open) refreshLog();
 });

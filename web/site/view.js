@@ -98,34 +98,46 @@ export class View {
     return drawn;
   }
 
+  // The move list, with the ply in view marked. It is built again only when
+  // the game has changed, so that stepping through a long game only moves
+  // the mark.
   showMoves() {
     const list = $('moves');
-    list.replaceChildren();
-    const moves = this.game.record.moves;
-    const shown = this.shownPly();
-    for (let i = 0; i < moves.length; i += 2) {
-      const item = document.createElement('li');
-      for (let ply = i + 1; ply <= Math.min(i + 2, moves.length); ply++) {
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.className = 'move';
-        button.dataset.ply = ply;
-        button.textContent = moves[ply - 1].san;
-        button.title = ply < moves.length ? 'Take back to here' : 'The last move';
-        if (ply === shown) button.setAttribute('aria-current', 'step');
-        item.append(button);
+    const record = this.game.record;
+    if (!this.listed || this.listed.record !== record || this.listed.plies !== record.plies) {
+      this.listed = { record, plies: record.plies };
+      list.replaceChildren();
+      const moves = record.moves;
+      for (let i = 0; i < moves.length; i += 2) {
+        const item = document.createElement('li');
+        for (let ply = i + 1; ply <= Math.min(i + 2, moves.length); ply++) {
+          const button = document.createElement('button');
+          button.type = 'button';
+          button.className = 'move';
+          button.dataset.ply = ply;
+          button.textContent = moves[ply - 1].san;
+          button.title = ply < moves.length ? 'Take back to here' : 'The last move';
+          item.append(button);
+        }
+        list.append(item);
       }
-      list.append(item);
+      if ($('pgn-panel').open) this.showPgn();
     }
+    const old = list.querySelector('[aria-current]');
+    if (old) old.removeAttribute('aria-current');
+    const current = list.querySelector(`button[data-ply="${this.shownPly()}"]`);
+    if (!current) return;
+    current.setAttribute('aria-current', 'step');
     // The list scrolls to the move in view; the page itself stays put.
-    const current = list.querySelector('[aria-current]');
-    if (current) {
-      const item = current.parentElement;
-      if (item.offsetTop < list.scrollTop) list.scrollTop = item.offsetTop;
-      else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
-        list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
-      }
+    const item = current.parentElement;
+    if (item.offsetTop < list.scrollTop) list.scrollTop = item.offsetTop;
+    else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
+      list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
     }
+  }
+
+  // The game as PGN in its panel, written while the panel is open.
+  showPgn() {
     $('pgn-text').textContent = writePgn(this.game.record);
   }
 

@@ -273,7 +273,7 @@ class PageGame {
   }
 
   async checkMoveList(what) {
-    const shown = await this.page.$$eval('#moves button.move', (buttons) => buttons.map((b) => b.textContent));
+    const shown = await this.page.$$eval('#moves button.move:not(.later)', (buttons) => buttons.map((b) => b.textContent));
     const history = this.chess.history();
     check(json(shown) === json(history), `${what}: the move list shows ${json(shown)}, expected ${json(history)}`);
   }
@@ -604,6 +604,55 @@ class PageGame {
     this.stats.takeBacks++;
   }
 
+  // The variations in the move list: the moves of each, as shown.
+  async variations() {
+    return this.page.$$eval('#moves .variation', (blocks) => blocks.map((b) =>
+      [...b.querySelectorAll('button.variation-move')].map((x) => x.textContent)));
+  }
+
+  // Back through the move list to the position after `ply` (yours to move),
+  // another move there: a fresh engine on the new line, the old line kept
+  // as a variation. A click in it goes on along the old line; × takes the
+  // new one out; Redo goes on along the rest of the old line.
+  async variation(ply) {
+    const old = this.chess.history({ verbose: true });
+    const sans = old.map((m) => m.san);
+    const before = await this.lines();
+    await this.page.click(`#moves button.move[data-ply="${ply}"]`);
+    await this.checkBoard('a move in the list clicked', this.cut(ply), 5000);
+    check((await this.lines()).sent.length === before.sent.length, 'a click in the list sent lines');
+    const earlier = this.cut(ply);
+    const other = this.rng.pick(earlier.moves({ verbose: true }).filter((m) => m.lan !== old[ply].lan && !m.promotion));
+    const branched = this.cut(ply);
+    branched.move(other.san);
+    await this.checkTakeBack('another move in an earlier position', async () => {
+      await this.page.fill('#move-input', other.san);
+      await this.page.press('#move-input', 'Enter');
+    }, branched);
+    await this.waitForState(['your-move', 'over']);
+    await this.syncEngineMoves();
+    const kept = await this.variations();
+    check(kept.some((v) => json(v) === json(sans.slice(ply))), `the old line ${sans.slice(ply).join(' ')} is not kept: ${json(kept)}`);
+    // On along the old line from the engine's answer to your old move.
+    const back = this.cut(0);
+    for (const san of sans.slice(0, ply + 2)) back.move(san);
+    await this.checkTakeBack('a click in the old line', async () => {
+      await this.page.click(`#moves .variation button.variation-move:nth-of-type(2)`);
+    }, back);
+    await this.waitForState(['your-move']);
+    const now = await this.variations();
+    const at = now.findIndex((v) => v[0] === other.san);
+    check(at >= 0 && now.filter((v) => v[0] === other.san).length === 1, `after going back to the old line the variations are ${json(now)}`);
+    const removes = this.page.locator('#moves .variation button.remove');
+    await removes.nth(at).click();
+    const left = await this.variations();
+    check(left.length === now.length - 1 && !left.some((v) => v[0] === other.san), `the new line was not taken out: ${json(left)}`);
+    const redone = this.cut(0);
+    for (const san of sans.slice(0, ply + 4)) redone.move(san);
+    await this.checkTakeBack('a redo', () => this.page.click('#redo'), redone);
+    this.stats.variations++;
+  }
+
   // Steps back through the game by button and by key: the board shows the
   // earlier positions, your own moves marked as well as the engine's; the
   // board refuses a move meanwhile; nothing is sent; End returns.
@@ -754,13 +803,13 @@ async function checkLog(page, dir) {
 
 function newStats() {
   return { humanMoves: 0, engineMoves: 0, refusals: 0, promotions: [], chooser: [], endings: [], takeBacks: 0,
-    pgnLoads: 0, announcements: 0, saidMoves: 0, ways: {}, steps: false };
+    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, ways: {}, steps: false };
 }
 
 function describe(stats) {
   const ways = Object.entries(stats.ways).map(([k, v]) => `${v} ${k}`).join(', ');
   return `${stats.humanMoves} moves of yours (${ways}), ${stats.engineMoves} of the engine, ${stats.refusals} refusals, ` +
-    `${stats.takeBacks} take-backs, promotions ${stats.promotions.join(' ') || 'none'}, ` +
+    `${stats.takeBacks} take-backs, ${stats.variations} variations, promotions ${stats.promotions.join(' ') || 'none'}, ` +
     `${stats.announcements} announcements, ${stats.saidMoves} engine moves read out; "${stats.endings.join('", "')}"`;
 }
 
@@ -893,8 +942,8 @@ async function desktopGame(session, rng, dir) {
       return true;
     }
     if (ply === 10 && once('list')) {
-      // Back to your own third move from the move list: the engine's turn.
-      await play.checkTakeBack('take-back from the move list', () => page.click('#moves button.move[data-ply="5"]'), play.cut(5));
+      // Back to your own third move from the move list, and another move there.
+      await play.variation(4);
       return true;
     }
     return false;
@@ -1084,6 +1133,10 @@ async function sideways(session) {
   await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2 &&
     document.body.dataset.state === 'your-move', null, { timeout: 60000 });
   await inView('after a move');
+  // The move list's buttons are a finger's size.
+  const sizes = await page.$$eval('#moves button', (buttons) => buttons.map((b) => b.getBoundingClientRect())
+    .map((r) => Math.min(r.width, r.height)));
+  check(sizes.length === 2 && sizes.every((size) => size >= 44), `the move list's buttons on a touch screen: ${json(sizes)} px`);
   await shoot(page, 'web-phone-sideways.png');
   for (const name of ['cm-chessboard', 'chess.js']) {
     const link = page.locator('footer a', { hasText: name });

@@ -40,7 +40,16 @@ game.channel = new Channel((onLine) => new Engine(onLine), {
 });
 const input = new Input(game, view, playHumanMove, step);
 
-const save = () => saveGame(localStorage, game.record);
+// This tab's own storage first, then the one all tabs share (saved.js).
+function storages() {
+  try {
+    return [sessionStorage, localStorage];
+  } catch (error) {
+    return [];
+  }
+}
+
+const save = () => saveGame(storages(), game.record);
 
 // A fresh engine for the game in the record.
 function startEngine() {
@@ -64,19 +73,36 @@ function beginGame(record, turn = true) {
   view.redraw(false);
 }
 
-// Back to the position after `ply` moves, with a fresh engine.
+// The game at `target` (a node of its tree: back, a redo, a variation),
+// with a fresh engine; the moves after it stay.
+function goTo(target) {
+  game.record.goTo(target);
+  beginGame(game.record, false);
+}
+
+// Back to the position after `ply` moves.
 function takeBackTo(ply) {
   if (ply < 0 || ply >= game.record.plies) return;
-  beginGame(game.record.cut(ply), false);
+  game.record.backTo(ply);
+  beginGame(game.record, false);
 }
 
 // A legal move of yours: played, sent to the engine; the board follows once
-// its own move input has finished.
+// its own move input has finished. Played in an earlier position you look
+// at, it starts a new line there, the old one kept as a variation, and a
+// fresh engine on it.
 function playHumanMove(move) {
-  game.record.play(move);
+  if (game.viewing !== null) {
+    game.record.backTo(game.viewing);
+    game.viewing = null;
+    game.record.play(move);
+    startEngine();
+  } else {
+    game.record.play(move);
+    game.channel.played(game.record);
+  }
   game.announcement = null;
   view.notice('');
-  game.channel.played(game.record);
   game.over = game.record.ending();
   save();
   const id = game.channel.id;
@@ -122,12 +148,31 @@ $('take-back').addEventListener('click', () => {
   focusAfter();
 });
 
+$('redo').addEventListener('click', () => {
+  const target = game.record.redoTarget();
+  if (target) goTo(target);
+  focusAfter();
+});
+
+// In the move list: a move of the game shows the position after it; a move
+// further on the main line (after a take-back) or in a variation goes on
+// from there; × takes a variation out.
 $('moves').addEventListener('click', (event) => {
-  const button = event.target.closest('button.move');
+  const button = event.target.closest('button');
   if (!button) return;
-  const ply = Number(button.dataset.ply);
-  if (ply < game.record.plies) {
-    takeBackTo(ply);
+  const record = game.record;
+  if (button.dataset.ply && Number(button.dataset.ply) <= record.plies) {
+    step(Number(button.dataset.ply));
+    return;
+  }
+  const target = record.nodeById(Number(button.dataset.node));
+  if (!target) return;
+  if (button.classList.contains('remove')) {
+    record.remove(target);
+    save();
+    view.show(false);
+  } else {
+    goTo(target);
     focusAfter();
   }
 });
@@ -198,7 +243,7 @@ $('save-log').addEventListener('click', async () => {
 
 // ---- Start -------------------------------------------------------------------
 
-const saved = loadSaved(localStorage);
+const saved = loadSaved(storages());
 if (saved) {
   beginGame(saved);
   if (saved.plies > 0) view.notice('Your saved game, where you left it.');

@@ -38,7 +38,10 @@ export class Input {
     const game = this.game;
     if (game.promoting) return 'Choose the piece to promote to first.';
     if (game.drawing && !typed && !game.over) return STILL_DRAWING;
-    if (game.viewing !== null) return 'You are looking at an earlier position: » returns to the game.';
+    if (game.viewing !== null) {
+      if (this.view.boardActive() || (typed && this.view.shownChess().turn() === game.record.human)) return null;
+      return 'You are looking at an earlier position, in which Pelvorn is to move: » returns to the game.';
+    }
     if (game.over) return 'The game is over: start a new one, or take back.';
     if (game.channel.thinking) return 'Pelvorn is thinking: your move comes next.';
     return null;
@@ -53,8 +56,8 @@ export class Input {
     const target = event.target.closest && event.target.closest('[data-square]');
     const square = target ? target.getAttribute('data-square') : null;
     if (!square || this.game.selected) return;
-    const { chess, human } = this.game.record;
-    const piece = chess.get(square);
+    const { human } = this.game.record;
+    const piece = this.view.shownChess().get(square);
     if (!piece || piece.color !== human) this.view.notice(`Pick up one of your pieces (${SIDE[human]}).`);
   }
 
@@ -63,7 +66,7 @@ export class Input {
     const game = this.game;
     const view = this.view;
     const board = view.board;
-    const c = game.record.chess;
+    const c = view.shownChess();
     switch (event.type) {
       case INPUT_EVENT_TYPE.moveInputStarted: {
         if (!view.boardActive()) return false;
@@ -133,7 +136,7 @@ export class Input {
       this.view.notice(refusal);
       return;
     }
-    const { move, error } = typedMove(this.game.record.chess, text);
+    const { move, error } = typedMove(this.view.shownChess(), text);
     if (error) {
       this.view.notice(error);
       input.select();

@@ -21,13 +21,29 @@ export function movesOf(plies) {
   return Math.ceil(plies / 2);
 }
 
+// The record is a tree: each node holds a move (chess.js's description of
+// it, with the positions before and after) and the moves played after it,
+// the first of them the main line, the others its variations. The game is
+// the main line up to the current node; the main line may go on beyond it
+// (what a take-back left, which a redo goes along).
+let nodes = 0;
+function node(move, parent) {
+  return { id: ++nodes, move, parent, children: [] };
+}
+
 export class Record {
   // A game of `human` from the initial position, begun on `started`.
   constructor(human = 'w', started = today()) {
     this.human = human;
     this.started = started;
+    this.root = node(null, null);
+    this.node = this.root;
     this.chess = new Chess();
-    this.moves = [];
+    this.line = []; // the nodes of the game, from the first move on
+    this.moves = []; // their moves
+    this.version = 0; // counts the changes, for the view
+    this.headers = null; // a loaded game's tags, kept for saving it again
+    this.gameComment = null; // and its comment before the first move
   }
 
   // The moves in `lans` (coordinates, as the engine writes them) played from
@@ -48,6 +64,8 @@ export class Record {
 
   // Plays `move` (a chess.js move: text or { from, to, promotion }) on the
   // game: the move as chess.js describes it, or null if it is not legal.
+  // A move already in the tree here is followed; a new one becomes the main
+  // line, and what was the main line from here a variation.
   play(move) {
     let made;
     try {
@@ -55,15 +73,107 @@ export class Record {
     } catch (error) {
       return null;
     }
-    this.moves.push(made);
-    return made;
+    const children = this.node.children;
+    let child = children.find((c) => c.move.lan === made.lan);
+    if (child) children.splice(children.indexOf(child), 1);
+    else child = node(made, this.node);
+    children.unshift(child);
+    this.node = child;
+    this.line.push(child);
+    this.moves.push(child.move);
+    this.version++;
+    return child.move;
   }
 
-  // The game as it stood after `ply` moves, begun on the same day.
+  // A node for `move` (chess.js's, made in `parent`'s position) after
+  // `parent`'s other moves, or the one already there; the game stays.
+  grow(parent, move) {
+    let child = parent.children.find((c) => c.move.lan === move.lan);
+    if (!child) {
+      child = node(move, parent);
+      parent.children.push(child);
+      this.version++;
+    }
+    return child;
+  }
+
+  // The game at `target` (a node of the tree): its line becomes the main
+  // line, and whatever was played after it stays for a redo.
+  goTo(target) {
+    const path = [];
+    for (let n = target; n.parent; n = n.parent) {
+      const siblings = n.parent.children;
+      siblings.unshift(...siblings.splice(siblings.indexOf(n), 1));
+      path.unshift(n);
+    }
+    this.chess = new Chess();
+    for (const n of path) this.chess.move({ from: n.move.from, to: n.move.to, promotion: n.move.promotion });
+    this.node = target;
+    this.line = path;
+    this.moves = path.map((n) => n.move);
+    this.version++;
+  }
+
+  // Back to the position after `ply` moves; the moves after it stay.
+  backTo(ply) {
+    this.goTo(ply === 0 ? this.root : this.line[ply - 1]);
+  }
+
+  // The main line's moves after the game's last, which a redo goes along.
+  continuation() {
+    const later = [];
+    for (let n = this.node.children[0]; n; n = n.children[0]) later.push(n);
+    return later;
+  }
+
+  // Where a redo goes: the next position of the continuation in which you
+  // are to move, or its end; null when there is nothing to redo.
+  redoTarget() {
+    const later = this.continuation();
+    const yours = later.find((n) => n.move.color !== this.human);
+    return yours || later[later.length - 1] || null;
+  }
+
+  // The variations that leave the main line at its `ply`th move (0: the
+  // first move), main line and continuation alike: the first node of each.
+  variationsAt(ply) {
+    const from = ply === 0 ? this.root : this.mainLine()[ply - 1];
+    return from ? from.children.slice(1) : [];
+  }
+
+  // The main line from the first move to its end, past the game's last move.
+  mainLine() {
+    return [...this.line, ...this.continuation()];
+  }
+
+  // The node numbered `id` in the tree, or null.
+  nodeById(id) {
+    const walk = (n) => {
+      if (n.id === id) return n;
+      for (const child of n.children) {
+        const found = walk(child);
+        if (found) return found;
+      }
+      return null;
+    };
+    return walk(this.root);
+  }
+
+  // Takes `variation` (a node off the main line) and what follows it out of
+  // the tree.
+  remove(variation) {
+    const siblings = variation.parent.children;
+    const at = siblings.indexOf(variation);
+    if (at > 0) {
+      siblings.splice(at, 1);
+      this.version++;
+    }
+  }
+
+  // The game as it stood after `ply` moves, begun on the same day, without
+  // the rest of the tree.
   cut(ply) {
-    const record = new Record(this.human, this.started);
-    for (const move of this.moves.slice(0, ply)) record.play({ from: move.from, to: move.to, promotion: move.promotion });
-    return record;
+    return Record.fromMoves(this.moves.slice(0, ply).map((m) => m.lan), this.human, this.started);
   }
 
   // The position after `ply` moves (0: the start): its FEN, the move that
@@ -72,8 +182,14 @@ export class Record {
     if (ply >= this.plies) {
       return { fen: this.chess.fen(), last: this.moves[this.plies - 1] || null, turn: this.turn, check: checkedKing(this.chess) };
     }
-    const chess = ply === 0 ? new Chess() : new Chess(this.moves[ply - 1].after);
+    const chess = this.chessAt(ply);
     return { fen: chess.fen(), last: this.moves[ply - 1] || null, turn: chess.turn(), check: checkedKing(chess) };
+  }
+
+  // The position after `ply` moves, to look at or to try a move in.
+  chessAt(ply) {
+    if (ply >= this.plies) return this.chess;
+    return ply === 0 ? new Chess() : new Chess(this.moves[ply - 1].after);
   }
 
   // The last position before this one in which you were to move: your last

@@ -12,6 +12,39 @@ export const $ = (id) => document.getElementById(id);
 const LAST_MOVE = MARKER_TYPE.square;
 const CHECK = MARKER_TYPE.circleDanger;
 
+// A button for the move of `node`.
+function moveButton(node, className) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = className;
+  button.textContent = node.move.san;
+  return button;
+}
+
+// A variation (from its first node along its own main line), its moves to
+// go on from and a button that takes it out.
+function variationBlock(first) {
+  const block = document.createElement('span');
+  block.className = 'variation';
+  const number = Number(first.move.before.split(' ')[5]);
+  block.append(`(${number}${first.move.color === 'w' ? '.' : '…'} `);
+  for (let n = first; n; n = n.children[0]) {
+    const button = moveButton(n, 'variation-move');
+    button.dataset.node = n.id;
+    button.title = 'Go on from here, in this line';
+    block.append(button);
+  }
+  const remove = document.createElement('button');
+  remove.type = 'button';
+  remove.className = 'remove';
+  remove.dataset.node = first.id;
+  remove.textContent = '×';
+  remove.title = 'Take this line out';
+  remove.setAttribute('aria-label', `Take out the line ${first.move.san}…`);
+  block.append(remove, ')');
+  return block;
+}
+
 export class View {
   // `game` is the page's game; `onInput` handles the board's move input.
   constructor(game, onInput) {
@@ -39,9 +72,18 @@ export class View {
     return !game.channel.thinking && !game.over && game.record.turn === game.record.human;
   }
 
+  // The position on the board, in which a move of yours would be tried.
+  shownChess() {
+    return this.game.record.chessAt(this.shownPly());
+  }
+
+  // Whether the board takes a move of yours: in the game on your turn, or in
+  // an earlier position in which you are to move (a new line from there).
   boardActive() {
     const game = this.game;
-    return this.yourTurn() && !game.drawing && game.viewing === null && !game.promoting;
+    if (game.drawing || game.promoting) return false;
+    if (game.viewing === null) return this.yourTurn();
+    return this.shownChess().turn() === game.record.human;
   }
 
   // A refusal or a hint, in view until the game moves on.
@@ -98,27 +140,36 @@ export class View {
     return drawn;
   }
 
-  // The move list, with the ply in view marked. It is built again only when
-  // the game has changed, so that stepping through a long game only moves
-  // the mark.
+  // The move list: the main line, with the ply in view marked, its moves
+  // after the game's last (a take-back's) set apart, and the variations in
+  // brackets after the move they stand for. It is built again only when the
+  // game has changed, so that stepping through a long game only moves the
+  // mark.
   showMoves() {
     const list = $('moves');
     const record = this.game.record;
-    if (!this.listed || this.listed.record !== record || this.listed.plies !== record.plies) {
-      this.listed = { record, plies: record.plies };
+    if (!this.listed || this.listed.record !== record || this.listed.version !== record.version) {
+      this.listed = { record, version: record.version };
       list.replaceChildren();
-      const moves = record.moves;
-      for (let i = 0; i < moves.length; i += 2) {
+      const main = record.mainLine();
+      for (let i = 0; i < main.length; i += 2) {
         const item = document.createElement('li');
-        for (let ply = i + 1; ply <= Math.min(i + 2, moves.length); ply++) {
-          const button = document.createElement('button');
-          button.type = 'button';
-          button.className = 'move';
+        const variations = [];
+        for (let ply = i + 1; ply <= Math.min(i + 2, main.length); ply++) {
+          const node = main[ply - 1];
+          const button = moveButton(node, 'move');
           button.dataset.ply = ply;
-          button.textContent = moves[ply - 1].san;
-          button.title = ply < moves.length ? 'Take back to here' : 'The last move';
+          if (ply > record.plies) {
+            button.classList.add('later');
+            button.dataset.node = node.id;
+            button.title = 'Go on from here, along the line taken back';
+          } else {
+            button.title = ply < record.plies ? 'The position after this move' : 'The last move';
+          }
           item.append(button);
+          variations.push(...node.parent.children.slice(1));
         }
+        for (const variation of variations) item.append(variationBlock(variation));
         list.append(item);
       }
       if ($('pgn-panel').open) this.showPgn();
@@ -144,6 +195,7 @@ export class View {
   updateControls() {
     const game = this.game;
     $('take-back').disabled = game.record.takeBackTarget() < 0;
+    $('redo').disabled = !game.record.redoTarget();
     $('step-first').disabled = $('step-back').disabled = this.shownPly() === 0;
     $('step-forward').disabled = $('step-last').disabled = game.viewing === null;
     $('save-log').disabled = !game.channel.engine;

@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Chess } from '../../../web/site/vendor/chess.js/chess.js';
 import { Record, today } from '../../../web/site/record.js';
-import { readPgn, writePgn } from '../../../web/site/pgn.js';
+import { gameTitle, readGames, readPgn, toRecord, writePgn } from '../../../web/site/pgn.js';
 import { SAVED, loadSaved, saveGame } from '../../../web/site/saved.js';
 import { GAMES } from './games.mjs';
 
@@ -56,15 +56,15 @@ test('a PGN that cannot be played on is refused with its reason', () => {
 test('a saved game resumes as it was left', () => {
   for (const [name, human] of [['rich', 'w'], ['foolsMate', 'b'], ['repetition', 'w']]) {
     const storage = new Storage();
-    saveGame(storage, Record.fromMoves(GAMES[name], human, '2025.12.31'));
-    const resumed = loadSaved(storage);
+    saveGame([storage], Record.fromMoves(GAMES[name], human, '2025.12.31'));
+    const resumed = loadSaved([storage]);
     assert.deepEqual(lans(resumed), GAMES[name], name);
     assert.equal(resumed.human, human, name);
     assert.equal(resumed.started, '2025.12.31', name);
     assert.equal(resumed.chess.fen(), new Chess(resumed.moves.at(-1).after).fen(), name);
   }
   // A game saved before it had a date is dated today.
-  const undated = loadSaved(new Storage({ [SAVED]: JSON.stringify({ human: 'w', moves: ['e2e4'] }) }));
+  const undated = loadSaved([new Storage({ [SAVED]: JSON.stringify({ human: 'w', moves: ['e2e4'] }) })]);
   assert.equal(undated.started, today());
 });
 
@@ -73,10 +73,80 @@ test('a saved game this page cannot play is not resumed', () => {
     'not json', 'null', '[]', JSON.stringify({ human: 'x', moves: [] }), JSON.stringify({ human: 'w', moves: 'e2e4' }),
     JSON.stringify({ human: 'w', moves: ['e2e4', 'e2e4'] }), JSON.stringify({ human: 'b', moves: [42] }),
   ]) {
-    assert.equal(loadSaved(new Storage({ [SAVED]: value })), null, value);
+    assert.equal(loadSaved([new Storage({ [SAVED]: value })]), null, value);
   }
-  assert.equal(loadSaved(new Storage()), null);
+  assert.equal(loadSaved([new Storage()]), null);
   const refusing = { getItem() { throw new Error('denied'); }, setItem() { throw new Error('full'); } };
-  assert.equal(loadSaved(refusing), null);
-  saveGame(refusing, new Record());
+  assert.equal(loadSaved([refusing]), null);
+  saveGame([refusing], new Record());
+});
+
+test('two tabs keep a game each; a new tab takes up the one saved last', () => {
+  const local = new Storage();
+  const tabA = new Storage();
+  const tabB = new Storage();
+  saveGame([tabA, local], Record.fromMoves(GAMES.rich.slice(0, 3), 'w'));
+  saveGame([tabB, local], Record.fromMoves(GAMES.foolsMate.slice(0, 2), 'b'));
+  saveGame([tabA, local], Record.fromMoves(GAMES.rich.slice(0, 5), 'w'));
+  const order = (tab) => [tab, local];
+  assert.deepEqual(lans(loadSaved(order(tabB))), GAMES.foolsMate.slice(0, 2), 'tab B after tab A moved');
+  assert.deepEqual(lans(loadSaved(order(tabA))), GAMES.rich.slice(0, 5));
+  assert.deepEqual(lans(loadSaved(order(new Storage()))), GAMES.rich.slice(0, 5), 'a new tab');
+});
+
+// A game with a variation that opens with a comment, comments after moves,
+// NAGs after moves and inside a promotion, a nested variation.
+const ANNOTATED = `[Event "Club championship"]
+[Site "Riga"]
+[Date "1959.??.??"]
+[Round "3"]
+[White "Alpha, A."]
+[Black "Beta, B."]
+[Result "1-0"]
+[Annotator "Gamma"]
+
+{A sharp game.} 1. e4 $1 e5 ({The Sicilian:} 1... c5 2. Nf3 (2. c3 d5) 2... d6)
+2. Nf3 {develops} Nc6 $2 $18 3. Bb5 a6 1-0
+`;
+
+test('a loaded game keeps its tags, comments, NAGs and variations when saved again', () => {
+  const read = readPgn(ANNOTATED, 'w');
+  assert.equal(read.error, undefined);
+  const record = read.record;
+  assert.deepEqual(lans(record), ['e2e4', 'e7e5', 'g1f3', 'b8c6', 'f1b5', 'a7a6']);
+  const text = writePgn(record);
+  // The tags as they were, the movetext as PGN's export format has it.
+  const tags = ANNOTATED.slice(0, ANNOTATED.indexOf('\n\n') + 2);
+  assert.equal(text, `${tags}{A sharp game.} 1. e4 $1 e5 ({The Sicilian:} 1... c5 2. Nf3 (2. c3 d5)
+2... d6) 2. Nf3 {develops} 2... Nc6 $2 $18 3. Bb5 a6 1-0
+`);
+  // Read again, and saved again, it is the same; so after a reload.
+  assert.equal(writePgn(readPgn(text, 'b').record), text);
+  const storage = new Storage();
+  saveGame([storage], record);
+  assert.equal(writePgn(loadSaved([storage])), text);
+});
+
+test('a file of several games: each listed, each loaded', () => {
+  const file = `${ANNOTATED}\n[White "Delta"]\n[Black "Epsilon"]\n[Result "*"]\n\n1. d4 d5 2. c4 *\n\n1. Nf3 *\n`;
+  const { games } = readGames(file);
+  assert.deepEqual(games.map(gameTitle), ['Alpha, A. – Beta, B., 1959.??.??, 1-0', 'Delta – Epsilon, *', 'Game 3, *']);
+  assert.deepEqual(lans(toRecord(games[1], 'w').record), ['d2d4', 'd7d5', 'c2c4']);
+  assert.deepEqual(lans(toRecord(games[2], 'w').record), ['g1f3']);
+});
+
+test('a promotion with a NAG inside it', () => {
+  const { record } = readPgn('1. a4 b5 2. axb5 a6 3. bxa6 Bb7 4. axb7 Nc6 5. bxa8=$146 Nb8 *', 'w');
+  assert.equal(record.moves[8].san, 'bxa8=Q');
+  assert.match(writePgn(record), /5\. bxa8=Q \$146 Nb8 \*/);
+});
+
+test('where a PGN goes wrong is named', () => {
+  for (const [text, error] of [
+    ['1. e4 e5\n2. Nf3 %%% *', /^line 2, column 8: “%” is not PGN there$/],
+    ['[White "A"]\n\n1. e4 e5 2. Ke3 *', /^2\. Ke3 is not a legal move$/],
+    ['1. e4 e5 (1... e4) *', /^1\.\.\. e4 is not a legal move$/],
+  ]) {
+    assert.match(readPgn(text, 'w').error, error, text);
+  }
 });

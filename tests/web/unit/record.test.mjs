@@ -6,6 +6,7 @@ import { Chess } from '../../../web/site/vendor/chess.js/chess.js';
 import { Record } from '../../../web/site/record.js';
 import { GAMES } from './games.mjs';
 
+const lans = (r) => r.moves.map((m) => m.lan);
 const record = (lans, human = 'w') => Record.fromMoves(lans, human, '2026.01.02');
 
 test('a take-back goes to the last position in which you were to move', () => {
@@ -62,4 +63,40 @@ test('a move that is not legal leaves the record as it was', () => {
   for (const move of ['e2e4', 'Ke3', { from: 'a1', to: 'a8' }, 'nonsense']) assert.equal(r.play(move), null);
   assert.equal(r.plies, 2);
   assert.equal(Record.fromMoves(['e2e4', 'e2e4'], 'w'), null);
+});
+
+test('going back and playing another move keeps the old line as a variation', () => {
+  const r = record(GAMES.rich.slice(0, 6));
+  r.backTo(2);
+  assert.deepEqual(r.continuation().map((n) => n.move.lan), GAMES.rich.slice(2, 6));
+  assert.equal(r.redoTarget().move.lan, GAMES.rich[3], 'a redo goes to your next turn');
+  r.play('d2d4');
+  assert.deepEqual(lans(r), ['e2e4', 'a7a6', 'd2d4']);
+  const [old] = r.variationsAt(2);
+  assert.equal(old.move.lan, 'e4e5');
+  assert.deepEqual(r.continuation(), [], 'nothing to redo after a new move');
+  // Playing the old move again follows the old line; it is the main line again.
+  r.backTo(2);
+  r.play('e4e5');
+  assert.equal(r.continuation().length, 3);
+  assert.equal(r.variationsAt(2)[0].move.lan, 'd2d4');
+  // Going into a variation makes it the game.
+  r.goTo(r.variationsAt(2)[0]);
+  assert.deepEqual(lans(r), ['e2e4', 'a7a6', 'd2d4']);
+  assert.equal(r.chess.fen(), r.moves[2].after);
+  assert.deepEqual(r.mainLine().map((n) => n.move.lan), lans(r));
+  // Taken out, a variation is gone; the game's own line cannot be.
+  r.remove(r.variationsAt(2)[0]);
+  r.remove(r.line[2]);
+  assert.deepEqual(r.variationsAt(2), []);
+  assert.deepEqual(lans(r), ['e2e4', 'a7a6', 'd2d4']);
+});
+
+test('a redo goes to your next turn along the old line, or to its end', () => {
+  for (const [human, plies, back, target] of [['w', 6, 2, 4], ['w', 6, 0, 2], ['b', 6, 1, 3], ['w', 3, 2, 3], ['w', 4, 4, null]]) {
+    const r = record(GAMES.rich.slice(0, plies), human);
+    r.backTo(back);
+    const to = r.redoTarget();
+    assert.equal(to ? r.mainLine().indexOf(to) + 1 : null, target, `${human}: ${plies} plies, back to ${back}`);
+  }
 });

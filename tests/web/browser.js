@@ -1191,6 +1191,38 @@ async function pgnFiles(session, rng, dir) {
   return `${titles.length} games offered, ${stats.pgnLoads} loaded`;
 }
 
+// Two tabs: a new tab takes up the game saved last; then each plays on and
+// a reload of each brings back its own game, not the other's.
+async function twoTabs(session) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page: first } = await session.open(viewport);
+  const moveList = (page) => page.$$eval('#moves button.move:not(.later)', (b) => b.map((x) => x.textContent));
+  const typed = async (page, san, plies) => {
+    await page.fill('#move-input', san);
+    await page.press('#move-input', 'Enter');
+    await page.waitForFunction((n) => document.querySelectorAll('#moves button.move:not(.later)').length === n &&
+      document.body.dataset.state === 'your-move', plies, { timeout: 60000 });
+    return moveList(page);
+  };
+  const opening = await typed(first, 'e4', 2);
+  const second = await context.newPage();
+  second.on('pageerror', (error) => session.problems.push(`page error: ${error.message}`));
+  await second.addInitScript(recordLines);
+  await second.goto(session.url);
+  await second.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(json(await moveList(second)) === json(opening), `a new tab shows ${json(await moveList(second))}, expected ${json(opening)}`);
+  const inSecond = await typed(second, 'd4', 4);
+  const inFirst = await typed(first, 'Nf3', 4);
+  for (const [page, expected, which] of [[second, inSecond, 'the second'], [first, inFirst, 'the first']]) {
+    await page.reload();
+    await page.waitForFunction((n) => document.querySelectorAll('#moves button.move').length === n, expected.length, { timeout: 60000 });
+    const shown = await moveList(page);
+    check(json(shown) === json(expected), `${which} tab reloaded shows ${json(shown)}, expected its own ${json(expected)}`);
+  }
+  await context.close();
+  return `${inFirst.join(' ')} | ${inSecond.join(' ')}`;
+}
+
 // A phone held sideways: the status in view, before and after a move; the
 // licences shown as text.
 async function sideways(session) {
@@ -1285,6 +1317,7 @@ async function main() {
     await part('phone, black, dark', async () => describe(await phoneGame(session, rng, dir)));
     await part('pending input', async () => `chooser ${(await pendingInput(session, rng)).chooser.join(' ')}`);
     await part('PGN files', async () => pgnFiles(session, rng, dir));
+    await part('two tabs', async () => twoTabs(session));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

@@ -365,6 +365,23 @@ class PageGame {
     await this.checkMarks(what);
     await this.checkAnnouncement(what);
     await this.checkEngineMove(what);
+    await this.checkMaterial(what);
+  }
+
+  // Under the board, the pieces each side has taken: as many as are off the
+  // board (in a game without promotions), the side ahead with its lead.
+  async checkMaterial(what) {
+    const history = this.chess.history({ verbose: true });
+    if (history.some((m) => m.promotion)) return;
+    const text = await this.page.evaluate(() => ['taken-w', 'taken-b'].map((id) => document.getElementById(id).textContent));
+    const glyphs = text.join('').replace(/[^♔-♟]/g, '').length;
+    const captures = history.filter((m) => m.captured).length;
+    check(glyphs === captures, `${what}: ${glyphs} pieces shown as taken after ${captures} captures (${json(text)})`);
+    const value = { p: 1, n: 3, b: 3, r: 5, q: 9 };
+    let balance = 0;
+    for (const m of history) if (m.captured) balance += (m.color === 'w' ? 1 : -1) * value[m.captured];
+    const leads = text.map((t) => Number((/\+(\d+)$/.exec(t) || [0, 0])[1]));
+    check(leads[0] === Math.max(0, balance) && leads[1] === Math.max(0, -balance), `${what}: the leads shown ${json(text)}, balance ${balance}`);
   }
 
   // A press that the page refuses: it says why, and sends nothing.

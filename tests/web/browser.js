@@ -1240,6 +1240,39 @@ async function twoTabs(session) {
   return `${inFirst.join(' ')} | ${inSecond.join(' ')}`;
 }
 
+// The link to a game, opened in a fresh page (nothing saved there): the
+// same game, the address cleared of it, and a reload goes on with it.
+async function sharedLink(session) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  await page.fill('#move-input', 'c4');
+  await page.press('#move-input', 'Enter');
+  await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2 &&
+    document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  const moveList = (p) => p.$$eval('#moves button.move:not(.later)', (b) => b.map((x) => x.textContent));
+  const played = await moveList(page);
+  const link = await page.inputValue('#link');
+  check(link.startsWith(session.url) && new URL(link).hash.length > 1, `the link ${json(link)}`);
+  await context.close();
+  const fresh = await session.browser.newContext({ viewport });
+  const opened = await fresh.newPage();
+  opened.on('pageerror', (error) => session.problems.push(`page error: ${error.message}`));
+  await opened.addInitScript(recordLines);
+  await opened.goto(link);
+  await opened.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(json(await moveList(opened)) === json(played), `the link opens ${json(await moveList(opened))}, expected ${json(played)}`);
+  check(new URL(opened.url()).hash === '', `the address keeps the link's moves: ${opened.url()}`);
+  const game = new Chess();
+  for (const san of played) game.move(san);
+  const sent = await opened.evaluate(() => window.__pelvornWorkers[0].sent);
+  check(json(sent) === json(replayLines(game, 'w')), `the linked game's engine got ${json(sent)}`);
+  await opened.reload();
+  await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
+  check(json(await moveList(opened)) === json(played), 'a reload after a link lost its game');
+  await fresh.close();
+  return played.join(' ');
+}
+
 // A phone held sideways: the status in view, before and after a move; the
 // licences shown as text.
 async function sideways(session) {
@@ -1335,6 +1368,7 @@ async function main() {
     await part('pending input', async () => `chooser ${(await pendingInput(session, rng)).chooser.join(' ')}`);
     await part('PGN files', async () => pgnFiles(session, rng, dir));
     await part('two tabs', async () => twoTabs(session));
+    await part('shared link', async () => sharedLink(session));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

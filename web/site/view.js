@@ -8,6 +8,7 @@ import { SIDE } from './record.js';
 import { writePgn } from './pgn.js';
 import { STILL_DRAWING, numbered, pieceName } from './words.js';
 import { material } from './material.js';
+import { fragmentOf } from './share.js';
 
 export const $ = (id) => document.getElementById(id);
 const LAST_MOVE = MARKER_TYPE.square;
@@ -175,6 +176,7 @@ export class View {
         list.append(item);
       }
       if ($('pgn-panel').open) this.showPgn();
+      $('link').value = `${location.origin}${location.pathname}${fragmentOf(record)}`;
     }
     const old = list.querySelector('[aria-current]');
     if (old) old.removeAttribute('aria-current');

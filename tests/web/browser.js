@@ -138,6 +138,14 @@ function recordLines() {
     const line = document.getElementById('notice');
     if (line) new MutationObserver(() => notices.push(line.textContent)).observe(line, { childList: true, characterData: true, subtree: true });
   });
+  // The sounds the page plays, by file name.
+  const sounds = [];
+  window.__pelvornSounds = sounds;
+  const play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function playing() {
+    sounds.push(this.src.split('/').pop());
+    return play.call(this);
+  };
   const NativeWorker = window.Worker;
   window.Worker = class extends NativeWorker {
     constructor(...args) {
@@ -341,6 +349,10 @@ class PageGame {
     const ending = last.san.endsWith('#') ? ', checkmate.' : last.san.endsWith('+') ? ', check.' : '.';
     check(shown.startsWith('Pelvorn plays ') && shown.includes(castles || ` ${last.to}`) && shown.endsWith(ending) &&
       (ending !== '.' || !/check/.test(shown)), `${what}: the engine's ${last.san} is said as ${json(shown)}`);
+    // And heard: the last sound is the move's.
+    const heard = await this.page.evaluate(() => window.__pelvornSounds.at(-1));
+    const sound = this.chess.isGameOver() ? 'end' : last.san.includes('+') ? 'check' : last.captured ? 'capture' : 'move';
+    check(heard === `${sound}.wav`, `${what}: the engine's ${last.san} sounds ${json(heard)}, expected ${sound}.wav`);
     this.stats.saidMoves++;
   }
 
@@ -1269,6 +1281,17 @@ async function sharedLink(session) {
   await opened.reload();
   await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
   check(json(await moveList(opened)) === json(played), 'a reload after a link lost its game');
+  // Sounds turned off stay off, after a reload too.
+  await opened.click('#sound');
+  await opened.reload();
+  await opened.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(await opened.getAttribute('#sound', 'aria-pressed') === 'false', 'the sounds are on again after a reload');
+  await opened.fill('#move-input', 'Nc3');
+  await opened.press('#move-input', 'Enter');
+  await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 4 &&
+    document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  const heard = await opened.evaluate(() => window.__pelvornSounds);
+  check(heard.length === 0, `with the sounds off the page played ${json(heard)}`);
   await fresh.close();
   return played.join(' ');
 }

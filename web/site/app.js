@@ -10,6 +10,7 @@ import { Record } from './record.js';
 import { writePgn } from './pgn.js';
 import { Loader } from './loading.js';
 import { readFragment } from './share.js';
+import { Sounds } from './sounds.js';
 import { loadSaved, saveGame } from './saved.js';
 import { View, $ } from './view.js';
 import { Input } from './input.js';
@@ -41,6 +42,13 @@ game.channel = new Channel((onLine) => new Engine(onLine), {
   },
 });
 const input = new Input(game, view, playHumanMove, step);
+let sounds = null;
+try {
+  sounds = new Sounds(localStorage, $('sound'));
+} catch (error) {
+  $('sound').hidden = true; // no storage to keep the choice in, nor sounds
+}
+const sound = (ended) => sounds && sounds.play(game.record.moves[game.record.plies - 1], ended);
 
 // This tab's own storage first, then the one all tabs share (saved.js).
 function storages() {
@@ -106,6 +114,7 @@ function playHumanMove(move) {
   game.announcement = null;
   view.notice('');
   game.over = game.record.ending();
+  sound(game.over !== null);
   save();
   const id = game.channel.id;
   view.status();
@@ -126,6 +135,7 @@ function onEngineMove(text) {
     game.engineMove = { ply: game.record.plies, text: `Pelvorn plays ${inWords(move)}.` };
     game.over = game.record.ending();
     save();
+    sound(game.over !== null);
   }
   view.showReply();
 }

@@ -60,26 +60,12 @@ if (!fs.existsSync(path.join(options.site, 'index.html'))) {
 const { chromium } = require(path.join(options.modules, 'playwright-core'));
 const { Chess } = require(path.join(options.modules, 'chess.js'));
 const { serve } = require(path.join(__dirname, '..', '..', 'web', 'serve.js'));
-const { Fault, makeRng } = require('./support.js');
+const { Fault, launchChromium, makeRng } = require('./support.js');
 const check = (condition, message) => {
   if (!condition) throw new Fault(message);
 };
 const json = (value) => JSON.stringify(value);
 
-// The first chromium on PATH, unless named.
-function findChromium() {
-  if (options.chromium) return options.chromium;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch (error) { /* next */ }
-    }
-  }
-  throw new Fault('no chromium on PATH');
-}
 
 // The human side: pawns march and promote, captures and checks are liked,
 // so that games are short and promotions come up.
@@ -1358,14 +1344,7 @@ async function main() {
   fs.mkdirSync(dir, { recursive: true });
   const server = await serve(options.site, 0, { modules: options.serverModules });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  // The network is closed: no background traffic, no first-run work.
-  // Chromium's sandbox stays on, except as root, where it cannot start.
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    chromiumSandbox: !(process.getuid && process.getuid() === 0),
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-gpu'],
-  });
+  const browser = await launchChromium(chromium, options.chromium);
   const rng = makeRng(options.seed);
   const problems = [];
   const session = new Session(browser, url, problems);

@@ -168,15 +168,32 @@ function recordLines() {
   };
 }
 
-// The lines that start an engine on a game: the handshake, the moves
-// replayed, and "go" when it is the engine's turn.
-function replayLines(chess, human) {
-  const lines = ['xboard', 'protover 2', 'new', 'force', ...chess.history({ verbose: true }).map((m) => m.lan)];
+// The UCI line that gives the engine the game in `chess` (from `fen`, if
+// it was set up).
+function positionLine(chess, fen = null) {
+  const moves = chess.history({ verbose: true }).map((m) => m.lan);
+  return `position ${fen ? `fen ${fen}` : 'startpos'}${moves.length ? ` moves ${moves.join(' ')}` : ''}`;
+}
+
+// The lines that start an engine on a game: the handshake, the game in one
+// line, and "go" when it is the engine's turn.
+function replayLines(chess, human, fen = null) {
+  const lines = ['uci', 'ucinewgame', positionLine(chess, fen)];
   if (!chess.isGameOver() && chess.turn() !== human) lines.push('go');
   return lines;
 }
 
-const ANNOUNCEMENT = /^# (I checkmate|I'm checkmated) in (\d+) moves?\.$/;
+// The engine's moves in the lines it sent, and the mate its last search saw
+// (the "score mate" of its last "info" line before its last move), or null.
+const engineMoveLines = (received) => received.filter((l) => l.startsWith('bestmove '));
+function lastMateSeen(received) {
+  const end = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
+  for (let i = end - 1; i >= 0 && !received[i].startsWith('bestmove '); i--) {
+    const m = /^info\b.*\bscore (cp|mate) (-?\d+)/.exec(received[i]);
+    if (m) return m[1] === 'mate' ? Number(m[2]) : null;
+  }
+  return null;
+}
 
 class PageGame {
   constructor(page, rng, stats, viewport) {
@@ -302,17 +319,19 @@ class PageGame {
   async checkAnnouncement(what) {
     const { received } = await this.lines();
     const shown = await this.page.textContent('#announcement');
-    check(!/I checkmate|I'm checkmated|Congratulations|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
+    check(!/score|info|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
     let expected = null;
-    const lastMove = received.map((l) => l.startsWith('move ')).lastIndexOf(true);
+    const moves = engineMoveLines(received);
     const history = this.chess.history({ verbose: true });
     const engineMovedLast = history.length > 0 && history[history.length - 1].color !== this.side;
-    if (lastMove >= 0 && engineMovedLast && received[lastMove].slice(5) === history[history.length - 1].lan) {
-      const m = ANNOUNCEMENT.exec(received[lastMove + 1] || '');
-      if (m && !(m[1] === 'I checkmate' && m[2] === '0')) expected = m;
+    if (moves.length > 0 && engineMovedLast && moves[moves.length - 1].split(' ')[1] === history[history.length - 1].lan &&
+        !this.chess.isGameOver()) {
+      // Said of the position after its move: its own mate in one move less.
+      const mate = lastMateSeen(received);
+      if (mate !== null && mate !== 1) expected = String(mate > 0 ? mate - 1 : -mate);
     }
     if (expected) {
-      check(shown.includes(expected[2]) && /mate/.test(shown), `${what}: the engine said ${json(received[lastMove + 1])}, the page ${json(shown)}`);
+      check(shown.includes(expected) && /mate/.test(shown), `${what}: the engine saw a mate, the page says ${json(shown)}, expected ${expected}`);
       this.stats.announcements++;
     } else {
       check(shown === '', `${what}: a stale announcement is shown: ${json(shown)}`);
@@ -327,8 +346,8 @@ class PageGame {
     const shown = await this.page.textContent('#engine-move');
     const history = this.chess.history({ verbose: true });
     const last = history[history.length - 1];
-    const moves = received.filter((l) => l.startsWith('move '));
-    if (!last || last.color === this.side || moves[moves.length - 1] !== `move ${last.lan}`) {
+    const moves = engineMoveLines(received);
+    if (!last || last.color === this.side || !moves.length || moves[moves.length - 1].split(' ')[1] !== last.lan) {
       check(shown === '', `${what}: the engine's move is said after another: ${json(shown)}`);
       return;
     }
@@ -349,8 +368,8 @@ class PageGame {
     if (this.seen.worker !== workers) this.seen = { worker: workers, received: 0 };
     for (; this.seen.received < received.length; this.seen.received++) {
       const line = received[this.seen.received];
-      if (!line.startsWith('move ')) continue;
-      const text = line.slice(5);
+      if (!line.startsWith('bestmove ')) continue;
+      const text = line.split(' ')[1];
       this.chess.move({ from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4] });
       this.stats.engineMoves++;
     }
@@ -454,14 +473,8 @@ class PageGame {
     if (move.promotion) this.stats.promotions.push(`${move.from}${move.to}=${piece}`);
     const made = this.chess.move({ from: move.from, to: move.to, promotion: lan[4] });
     lan = made.lan;
-    // The move, and after the first move of yours to this engine the "go"
-    // that hands it the other side; "force" first on a draw the engine would
-    // play on.
-    const due = [lan];
-    if (!before.sent.includes('go') && !this.chess.isGameOver()) due.push('go');
-    if (this.chess.isGameOver() && !this.chess.isCheckmate() && !this.chess.isStalemate() && before.sent.includes('go')) {
-      due.unshift('force');
-    }
+    // The game with your move, and "go"; nothing once the game is over.
+    const due = this.chess.isGameOver() ? [] : [positionLine(this.chess), 'go'];
     const deadline = Date.now() + 5000;
     let sent;
     do {
@@ -493,13 +506,13 @@ class PageGame {
   // whether or not the page has them yet); `engineMoved(count)` waits for
   // more than `count`.
   async engineMoves() {
-    return (await this.lines()).received.filter((l) => l.startsWith('move ')).length;
+    return engineMoveLines((await this.lines()).received).length;
   }
 
   async engineMoved(count) {
     await this.page.waitForFunction((n) => {
       const w = window.__pelvornWorkers;
-      return w[w.length - 1].received.filter((l) => l.startsWith('move ')).length > n;
+      return w[w.length - 1].received.filter((l) => l.startsWith('bestmove ')).length > n;
     }, count, { timeout: 60000 });
     await this.syncEngineMoves();
   }
@@ -577,13 +590,14 @@ class PageGame {
   async checkEnding() {
     const status = await this.page.textContent('#status');
     const c = this.chess;
-    const { received } = await this.lines();
+    const { received, sent } = await this.lines();
     let expected;
     if (c.isCheckmate()) {
       const engineMated = c.turn() !== this.side;
       expected = engineMated ? 'Checkmate: you win.' : 'Checkmate: Pelvorn wins.';
-      if (engineMated) check(received.includes('# Congratulations: Pelvorn is checkmated!'), 'the engine did not admit its mate');
-      else check(received.includes('# I checkmate in 0 moves.'), 'the engine did not announce its mate');
+      // Your mate is not sent for a search; the engine's was seen as one.
+      if (engineMated) check(!sent.includes(positionLine(c)), 'the mated position was sent to the engine');
+      else check(lastMateSeen(received) === 1, 'the engine did not see its mate');
     } else if (c.isStalemate()) {
       expected = 'Stalemate';
     } else {
@@ -781,12 +795,12 @@ class PageGame {
   }
 }
 
-// The saved log: the banner, then exactly the lines sent ("-> ") and
-// received ("<- ") in their order, nothing refused; the page shows the same.
+// The saved log: exactly the UCI lines sent ("-> ") and received ("<- ")
+// in their order; the page shows the same.
 async function checkLog(page, dir) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-log')]);
-  check(download.suggestedFilename() === 'pelvorn.log', `saved as ${download.suggestedFilename()}`);
-  const file = path.join(dir, 'pelvorn.log');
+  check(download.suggestedFilename() === 'pelvorn-uci.log', `saved as ${download.suggestedFilename()}`);
+  const file = path.join(dir, 'pelvorn-uci.log');
   await download.saveAs(file);
   const log = fs.readFileSync(file, 'utf8');
   const { sent, received } = await page.evaluate(() => {
@@ -795,21 +809,19 @@ async function checkLog(page, dir) {
   });
   const lines = log.split('\n');
   check(lines.pop() === '', 'the log does not end with a line feed');
-  check(/^\*\* Pelvorn Velkarune 0\.0\.1 Linux 32-bit build 2020-10-18 Velkarune 1\.07\.1$/.test(lines[0]),
-    `log banner ${json(lines[0])}`);
-  const body = lines.slice(1);
+  const body = lines;
   const strays = body.filter((l) => !l.startsWith('-> ') && !l.startsWith('<- '));
   check(strays.length === 0, `the log holds other lines: ${json(strays.slice(0, 5))}`);
   const logSent = body.filter((l) => l.startsWith('-> ')).map((l) => l.slice(3));
   const logReceived = body.filter((l) => l.startsWith('<- ')).map((l) => l.slice(3));
   check(json(logSent) === json(sent), `the log's received lines differ from what the page sent`);
   check(json(logReceived) === json(received), `the log's sent lines differ from what the page received`);
-  // Each move of the engine answers a "go" or a move of yours.
+  // Each move of the engine answers a "go" after the game in a line.
   for (let i = 1; i < body.length; i++) {
-    if (!body[i].startsWith('<- move ')) continue;
+    if (!body[i].startsWith('<- bestmove ')) continue;
     let j = i - 1;
     while (j > 0 && body[j].startsWith('<- ')) j--;
-    check(/^-> (go|[a-h][1-8][a-h][1-8][qrbn]?)$/.test(body[j]), `${body[i]} follows ${body[j]}`);
+    check(body[j] === '-> go' && body[j - 1].startsWith('-> position '), `${body[i]} follows ${body[j - 1]}, ${body[j]}`);
   }
   await page.click('#log-panel summary');
   await page.waitForFunction((text) => document.getElementById('log').textContent === text, log, { timeout: 5000 });
@@ -919,7 +931,7 @@ async function desktopGame(session, rng, dir) {
     await page.press('#move-input', 'Enter');
     await play.waitForState(['your-move']);
     const { received } = await play.lines();
-    return received.find((l) => l.startsWith('move '));
+    return received.find((l) => l.startsWith('bestmove '));
   };
   const first = await opening();
   // Asked before the game in progress is thrown away: "Keep playing" keeps it.
@@ -1054,7 +1066,7 @@ async function pendingInput(session, rng) {
     check(json(sent) === json(expected), `${what}: the new engine got ${json(sent)}, expected ${json(expected)}`);
     check(!(await page.isDisabled('#play-white')) && !(await page.isDisabled('#play-black')), `${what}: the new-game buttons are disabled`);
   };
-  const fresh = ['xboard', 'protover 2', 'new', 'force'];
+  const fresh = ['uci', 'ucinewgame', 'position startpos'];
   for (const [what, act, expected] of [
     ['a new game', () => play.newGame('w'), fresh],
     ['a change of side', () => play.newGame('b'), [...fresh, 'go']],
@@ -1075,7 +1087,7 @@ async function pendingInput(session, rng) {
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     await page.waitForTimeout(300);
     const after = await play.lines();
-    check(after.sent.length === before.sent.length && !after.sent.some((l) => l.startsWith('a7b8')),
+    check(after.sent.length === before.sent.length && !after.sent.some((l) => l.includes(' a7b8')),
       `${what}: a click where the chooser was sent ${json(after.sent.slice(before.sent.length))}`);
     await play.waitForState(['your-move']);
   }
@@ -1122,7 +1134,7 @@ async function pendingInput(session, rng) {
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => {
     const w = window.__pelvornWorkers;
-    return w[w.length - 1].sent.includes('a7b8n');
+    return w[w.length - 1].sent.some((l) => l.endsWith(' a7b8n'));
   }, null, { timeout: 5000 });
   play.chess.move('axb8=N');
   stats.chooser.push('a7b8=n');

@@ -1,13 +1,14 @@
 // The page: a board on which you play pelvorn. The game's record
 // (record.js) checks your moves with chess.js before they are sent; the
-// engine (channel.js, engine.js: a Web Worker) is spoken to in protocol
-// lines, as a GUI speaks to it; view.js draws, input.js takes your moves.
+// engine (channel.js: pelvorn-uci in a Web Worker, uci/) is spoken to in
+// UCI lines, as a GUI speaks to it; view.js draws, input.js takes your
+// moves.
 // What was pending under an older engine (a promotion being chosen, a move
 // being dragged, an engine's answer) is dropped when it comes back.
-import { Engine } from './engine.js';
+import { createEngine } from './uci/index.mjs';
 import { Channel } from './channel.js';
 import { Record } from './record.js';
-import { writePgn } from './pgn.js';
+import { checkedFen, writePgn } from './pgn.js';
 import { Loader } from './loading.js';
 import { readFragment } from './share.js';
 import { Sounds } from './sounds.js';
@@ -31,9 +32,10 @@ const game = {
 };
 
 const view = new View(game, (event) => input.onInput(event));
-game.channel = new Channel((onLine) => new Engine(onLine), {
+game.channel = new Channel(() => createEngine(), {
   move: onEngineMove,
   announce(text) {
+    if (game.over) return; // the status says it
     game.announcement = { ply: game.record.plies, text };
     view.status();
   },
@@ -228,10 +230,8 @@ new Loader(() => game.record.human, (record, done) => unlessInProgress('Loading 
   focusAfter();
 }));
 
-async function refreshLog() {
-  const engine = game.channel.engine;
-  const text = new TextDecoder().decode(await engine.log());
-  if (engine === game.channel.engine) $('log').textContent = text;
+function refreshLog() {
+  $('log').textContent = game.channel.log();
 }
 
 $('pgn-panel').addEventListener('toggle', () => {
@@ -242,16 +242,15 @@ $('log-panel').addEventListener('toggle', () => {
   if ($('log-panel').open) refreshLog();
 });
 
-$('save-log').addEventListener('click', async () => {
-  download(await game.channel.engine.log(), 'pelvorn.log', 'text/plain');
-});
+$('save-log').addEventListener('click', () => download(game.channel.log(), 'pelvorn-uci.log', 'text/plain'));
 
 // ---- Start -------------------------------------------------------------------
 
 // A link's game first (taken out of the address, so that a reload goes on
 // with the game as played since), then this tab's or the last saved game.
 const shared = readFragment(location.hash);
-const linked = shared && Record.fromMoves(shared.lans, shared.human);
+const linkedFen = shared && shared.fen ? checkedFen(shared.fen) : { fen: null };
+const linked = shared && !linkedFen.error && Record.fromMoves(shared.lans, shared.human, undefined, linkedFen.fen);
 if (shared) history.replaceState(null, '', location.pathname + location.search);
 const saved = linked ? null : loadSaved(storages());
 if (linked) {

@@ -1,92 +1,105 @@
-// The engine channel: protocol lines to and from one engine per game.
+// The engine channel: UCI lines to and from one pelvorn-uci per game.
 //
-// Every game, and every take-back, gets an engine started afresh, to which
-// the game so far is replayed ("new", "force", the moves, then "go" when it
-// is the engine's turn): the engine keeps what it learnt while it runs, so
-// only a fresh one answers the same game with the same moves every time.
-// Each start has a number; whatever an older engine still says is dropped,
-// and so is a move that no one is waiting for.
+// Every game, and every take-back, gets an engine started afresh, which is
+// given the whole game in one "position" line, then "go" when it is the
+// engine's turn; each move of yours sends the game again. The engine keeps
+// what it learnt while it runs, so only a fresh one answers the same game
+// with the same moves every time. Each start has a number; whatever an
+// older engine still says is dropped, and so is a move that no one is
+// waiting for. The dialogue is kept for the log panel.
 
-// The page's words for what the engine announces, or null for a line the
-// page does not pass on. Its words at the end of a game ("# Stalemate!",
-// "# Congratulations…") say what the page already says from the rules.
-export function announcement(line) {
-  let m;
-  if ((m = /^# I checkmate in (\d+) moves?\.$/.exec(line)) && m[1] !== '0') {
-    return `Pelvorn sees a mate for itself in ${m[1]} move${m[1] === '1' ? '' : 's'}.`;
-  }
-  if ((m = /^# I'm checkmated in (\d+) moves?\.$/.exec(line))) {
-    return `Pelvorn sees that you can mate in ${m[1]} move${m[1] === '1' ? '' : 's'}.`;
-  }
-  return null;
+// The mate the engine sees in an "info" line, in moves from the position
+// it searched (positive: its own; negative: yours), or null.
+export function mateIn(line) {
+  const m = /^info\b.*\bscore mate (-?\d+)\b/.exec(line);
+  return m ? Number(m[1]) : null;
+}
+
+// The page's words for a mate seen, said of the position after the
+// engine's move; null for the mate that move itself gives.
+export function announcement(mate) {
+  if (mate === null || mate === 1 || mate === 0) return null;
+  const n = mate > 0 ? mate - 1 : -mate;
+  const moves = `${n} move${n === 1 ? '' : 's'}`;
+  return mate > 0 ? `Pelvorn sees a mate for itself in ${moves}.` : `Pelvorn sees that you can mate in ${moves}.`;
+}
+
+// The "position" line for `record`'s game.
+export function positionLine(record) {
+  const start = record.startFen ? `fen ${record.startFen}` : 'startpos';
+  const moves = record.moves.map((m) => m.lan).join(' ');
+  return `position ${start}${moves ? ` moves ${moves}` : ''}`;
 }
 
 export class Channel {
-  // `createEngine(onLine)` starts an engine (engine.js's Engine in the page);
-  // `handlers.move(text)` gets the engine's move, `handlers.announce(text)`
-  // its announcements in the page's words, `handlers.line()` every line
-  // of the current engine.
+  // `createEngine()` starts an engine (pelvorn-uci's createEngine in the
+  // page: send, onLine, terminate); `handlers.move(text)` gets the engine's
+  // move, `handlers.announce(text)` a mate it sees in the page's words,
+  // `handlers.line()` hears of every line of the current engine.
   constructor(createEngine, handlers) {
     this.createEngine = createEngine;
     this.handlers = handlers;
     this.id = 0;
     this.engine = null;
-    this.playing = false; // "go" has been sent: the engine answers each move
     this.thinking = false; // a move of the engine is due
+    this.dialogue = []; // the current engine's lines: "-> " sent, "<- " received
   }
 
-  // A fresh engine for `record`: its moves replayed, and "go" if it is the
-  // engine's turn in a game still on.
+  send(line) {
+    this.dialogue.push(`-> ${line}`);
+    this.engine.send(line);
+  }
+
+  // A fresh engine for `record`, and "go" if it is the engine's turn in a
+  // game still on.
   start(record) {
-    this.id++;
-    if (this.engine) this.engine.stop();
+    this.stop();
     const id = this.id;
-    this.engine = this.createEngine((line) => {
+    this.engine = this.createEngine();
+    this.engine.onLine((line) => {
       if (id === this.id) this.heard(line);
     });
-    this.playing = false;
-    this.thinking = false;
-    for (const line of ['xboard', 'protover 2', 'new', 'force']) this.engine.send(line);
-    for (const move of record.moves) this.engine.send(move.lan);
+    this.dialogue = [];
+    for (const line of ['uci', 'ucinewgame', positionLine(record)]) this.send(line);
     if (!record.ending() && record.turn !== record.human) this.go();
   }
 
   go() {
-    this.engine.send('go');
-    this.playing = true;
+    this.mate = null;
+    this.send('go');
     this.thinking = true;
   }
 
-  // Your move, already in `record`: sent, and from the first one on the
-  // engine answers. A draw that only the page sees ends the engine's play
-  // first, since it would move on.
+  // Your move, already in `record`: the game sent again, and "go" unless
+  // the game is over.
   played(record) {
-    const move = record.moves[record.plies - 1];
-    const over = record.ending() !== null;
-    if (over && this.playing && record.drawOnlyThePageSees()) this.engine.send('force');
-    this.engine.send(move.lan);
-    if (over) return;
-    if (this.playing) this.thinking = true;
-    else this.go();
+    if (record.ending()) return;
+    this.send(positionLine(record));
+    this.go();
   }
 
   heard(line) {
-    if (line.startsWith('move ')) {
-      if (this.thinking) {
-        this.thinking = false;
-        this.handlers.move(line.slice(5));
-      }
-    } else {
-      const said = announcement(line);
+    this.dialogue.push(`<- ${line}`);
+    const mate = mateIn(line);
+    if (mate !== null) this.mate = mate;
+    if (line.startsWith('bestmove ') && this.thinking) {
+      this.thinking = false;
+      this.handlers.move(line.split(' ')[1]);
+      const said = announcement(this.mate);
       if (said) this.handlers.announce(said);
     }
     if (this.handlers.line) this.handlers.line();
   }
 
+  // The dialogue with the current engine, a line each.
+  log() {
+    return this.dialogue.map((line) => `${line}\n`).join('');
+  }
+
   // Stops the engine: nothing more is heard from it.
   stop() {
     this.id++;
-    if (this.engine) this.engine.stop();
+    if (this.engine) this.engine.terminate();
     this.engine = null;
     this.thinking = false;
   }

@@ -1,20 +1,27 @@
-// The engine channel: the lines each engine gets, and that nothing of an
-// engine the page has left behind reaches the game.
+// The engine channel: the UCI lines each engine gets, and that nothing of
+// an engine the page has left behind reaches the game.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Record } from '../../../web/site/record.js';
-import { Channel, announcement } from '../../../web/site/channel.js';
+import { Channel, announcement, mateIn, positionLine } from '../../../web/site/channel.js';
 import { GAMES } from './games.mjs';
 
-const HANDSHAKE = ['xboard', 'protover 2', 'new', 'force'];
+const HANDSHAKE = ['uci', 'ucinewgame'];
+const position = (lans) => `position startpos${lans.length ? ` moves ${lans.join(' ')}` : ''}`;
 
 // A channel over stand-in engines, which keep what they are sent; `heard`
 // lists what reached the page.
 function channel() {
   const engines = [];
   const heard = [];
-  const c = new Channel((onLine) => {
-    const engine = { sent: [], stopped: false, onLine, send(line) { this.sent.push(line); }, stop() { this.stopped = true; } };
+  const c = new Channel(() => {
+    const engine = {
+      sent: [], stopped: false, listeners: [],
+      send(line) { this.sent.push(line); },
+      onLine(listener) { this.listeners.push(listener); },
+      say(line) { for (const listener of this.listeners) listener(line); },
+      terminate() { this.stopped = true; },
+    };
     engines.push(engine);
     return engine;
   }, { move: (text) => heard.push(`move ${text}`), announce: (text) => heard.push(text) });
@@ -28,38 +35,40 @@ test('an engine starts on the game so far, and moves only on its turn', () => {
   ]) {
     const { c, engines } = channel();
     c.start(Record.fromMoves(lans, human));
-    assert.deepEqual(engines[0].sent, [...HANDSHAKE, ...lans, ...(go ? ['go'] : [])], `${human} after ${lans.join(' ')}`);
+    assert.deepEqual(engines[0].sent, [...HANDSHAKE, position(lans), ...(go ? ['go'] : [])], `${human} after ${lans.join(' ')}`);
     assert.equal(c.thinking, go);
   }
+  const set = new Record('b', undefined, '4k3/8/8/8/8/8/4P3/4K3 w - - 0 1');
+  set.play('e2e4');
+  assert.equal(positionLine(set), 'position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4');
 });
 
-test('your moves: "go" after the first, "force" before a draw the engine would play on from', () => {
+test('each move of yours sends the game again and "go", until the game is over', () => {
   const { c, engines } = channel();
   const record = new Record('w');
   c.start(record);
   const lines = [];
+  let seen = engines[0].sent.length;
   GAMES.repetition.forEach((lan, ply) => {
     if (ply % 2 === 0) {
       record.play(lan);
       c.played(record);
     } else {
-      engines[0].onLine(`move ${lan}`);
+      engines[0].say(`bestmove ${lan}`);
       record.play(lan);
     }
-    lines.push(engines[0].sent.slice(HANDSHAKE.length + lines.flat().length));
+    lines.push(engines[0].sent.slice(seen));
+    seen = engines[0].sent.length;
   });
-  assert.deepEqual(lines, [['g1f3', 'go'], [], ['f3g1'], [], ['g1f3'], [], ['f3g1'], []]);
-  // The engine's last move made the draw; after a mate of yours no "force".
+  const upTo = (n) => position(GAMES.repetition.slice(0, n));
+  assert.deepEqual(lines, [[upTo(1), 'go'], [], [upTo(3), 'go'], [], [upTo(5), 'go'], [], [upTo(7), 'go'], []]);
+  // Your mate: nothing more for the engine to do.
   const mate = channel();
-  const black = Record.fromMoves(GAMES.foolsMate.slice(0, 1), 'b');
-  mate.c.start(black);
-  for (const [ply, lan] of GAMES.foolsMate.entries()) {
-    if (ply === 0) continue;
-    black.play(lan);
-    if (ply % 2 === 1) mate.c.played(black);
-    else mate.engines[0].onLine(`move ${lan}`);
-  }
-  assert.deepEqual(mate.engines[0].sent.slice(HANDSHAKE.length + 1), ['e7e5', 'go', 'd8h4']);
+  const white = Record.fromMoves(['e2e4', 'f7f6', 'd2d4', 'g7g5'], 'w');
+  mate.c.start(white);
+  white.play('d1h5');
+  mate.c.played(white);
+  assert.deepEqual(mate.engines[0].sent, [...HANDSHAKE, position(['e2e4', 'f7f6', 'd2d4', 'g7g5'])]);
   assert.equal(mate.c.thinking, false);
 });
 
@@ -68,33 +77,34 @@ test('an engine left behind is stopped and nothing it says reaches the game', ()
   c.start(Record.fromMoves([], 'b'));
   c.start(Record.fromMoves(GAMES.rich.slice(0, 1), 'b'));
   assert.equal(engines[0].stopped, true);
-  engines[0].onLine('move e2e4');
-  engines[0].onLine('# I checkmate in 2 moves.');
-  engines[1].onLine('move e7e5');
+  engines[0].say('info depth 4 score mate 3 pv e2e4');
+  engines[0].say('bestmove e2e4');
+  engines[1].say('bestmove e7e5');
   assert.deepEqual(heard, []);
   c.start(Record.fromMoves([], 'b'));
-  engines[1].onLine('move e2e4');
-  engines[2].onLine('move d2d4');
-  engines[2].onLine('move e2e4'); // no one waits for a second move
-  engines[2].onLine('# I checkmate in 3 moves.');
+  engines[1].say('bestmove e2e4');
+  engines[2].say('info depth 4 score mate 4 nodes 10 pv d2d4');
+  engines[2].say('bestmove d2d4');
+  engines[2].say('bestmove e2e4'); // no one waits for a second move
   assert.deepEqual(heard, ['move d2d4', 'Pelvorn sees a mate for itself in 3 moves.']);
   c.stop();
-  engines[2].onLine('move g1f3');
+  engines[2].say('bestmove g1f3');
   assert.equal(engines[2].stopped, true);
-  assert.deepEqual(heard.length, 2);
+  assert.equal(heard.length, 2);
+  assert.match(c.log(), /^-> uci\n-> ucinewgame\n-> position startpos\n-> go\n<- info depth 4 score mate 4 nodes 10 pv d2d4\n<- bestmove d2d4\n/);
 });
 
-test('the engine’s announcements in the page’s words', () => {
-  for (const [line, said] of [
-    ['# I checkmate in 1 move.', 'Pelvorn sees a mate for itself in 1 move.'],
-    ['# I checkmate in 4 moves.', 'Pelvorn sees a mate for itself in 4 moves.'],
-    ['# I checkmate in 0 moves.', null],
-    ["# I'm checkmated in 1 move.", 'Pelvorn sees that you can mate in 1 move.'],
-    ["# I'm checkmated in 2 moves.", 'Pelvorn sees that you can mate in 2 moves.'],
-    ['# Congratulations: Pelvorn is checkmated!', null],
-    ['# Stalemate!', null],
-    ['move e2e4', null],
+test('the mates the engine sees, in the page’s words', () => {
+  for (const [line, mate, said] of [
+    ['info depth 4 score mate 1 nodes 2162 time 0 nps 9566371 pv d8h4', 1, null],
+    ['info depth 4 score mate 2 nodes 9 pv a1a8', 2, 'Pelvorn sees a mate for itself in 1 move.'],
+    ['info depth 3 score mate 5 pv a1a8', 5, 'Pelvorn sees a mate for itself in 4 moves.'],
+    ['info depth 4 score mate -1 pv a1a2', -1, 'Pelvorn sees that you can mate in 1 move.'],
+    ['info depth 4 score mate -3 pv a1a2', -3, 'Pelvorn sees that you can mate in 3 moves.'],
+    ['info depth 4 score cp 40 pv e2e4', null, null],
+    ['bestmove e2e4 ponder e7e5', null, null],
   ]) {
-    assert.equal(announcement(line), said, line);
+    assert.equal(mateIn(line), mate, line);
+    assert.equal(announcement(mateIn(line)), said, line);
   }
 });

@@ -123,13 +123,21 @@ strength-plot:
 # acorn module where Debian's node keeps it, which another node may not.
 EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs
 
-.PHONY: web serve
+.PHONY: web serve screenshots
 
 web:
 	scripts/setup.sh web
 	[ -f build/wasm/CMakeCache.txt ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B build/wasm $(CMAKE_FLAGS) \
 	  -DPELVORN_TESTS=OFF -DPELVORN_SITE_DIR=$(CURDIR)/build/web
 	$(EMSCRIPTEN_ENV) cmake --build build/wasm -j $(JOBS)
+
+# The page's screenshots in docs/ (web-*.png, shown in the README), from a
+# run of the browser test on build/web; the test itself leaves docs/ alone.
+screenshots: web build/32/CMakeCache.txt
+	scripts/setup.sh test
+	cd build/32 && ctest --output-on-failure -R '^web-install$$'
+	node tests/web/browser.js --site build/web --modules build/32/tests/web/node_modules \
+	  --server-modules build/wasm/web/npm/node_modules --seed 7 --screenshots docs --workdir build/32/tests/web/browser
 
 # The site on http://127.0.0.1:8000/ (PORT=... for another port, HOST=...
 # for another address than this machine's own).

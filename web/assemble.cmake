@@ -13,9 +13,17 @@ file(COPY ${UCI}/ DESTINATION ${SITE}/uci FILES_MATCHING PATTERN "*.js" PATTERN 
      PATTERN "engine.mjs")
 file(COPY ${MODULES}/cm-chessboard/src ${MODULES}/cm-chessboard/assets DESTINATION ${SITE}/vendor/cm-chessboard)
 file(COPY ${MODULES}/chess.js/dist/esm/chess.js DESTINATION ${SITE}/vendor/chess.js)
+# The PGN parser comes as UMD only: wrapped here as an ES module, whose
+# CommonJS branch it takes.
+file(READ ${MODULES}/@mliebelt/pgn-parser/lib/index.umd.js PGN_PARSER)
+file(WRITE ${SITE}/vendor/pgn-parser/pgn-parser.js
+     "// @mliebelt/pgn-parser's UMD build as an ES module (written by assemble.cmake).\n"
+     "const module = { exports: {} };\nconst exports = module.exports;\n${PGN_PARSER}\n"
+     "export const { parse, parseGame, parseGames, split } = module.exports;\n")
 # The licences as .txt, so that a browser shows them as text.
 configure_file(${MODULES}/cm-chessboard/LICENSE ${SITE}/vendor/cm-chessboard/LICENSE.txt COPYONLY)
 configure_file(${MODULES}/chess.js/LICENSE ${SITE}/vendor/chess.js/LICENSE.txt COPYONLY)
+configure_file(${MODULES}/@mliebelt/pgn-parser/LICENSE ${SITE}/vendor/pgn-parser/LICENSE.txt COPYONLY)
 
 # The files the service worker keeps for offline use, and a digest of them
 # all, which names its cache: a site with any file changed replaces it.

@@ -15,10 +15,13 @@
 //   drag left pending while a new game, a change of side or a reload comes;
 // - the phone held sideways: the status in view; the licences as text; the
 //   icons and the description; the page offline after the first visit.
-// Throughout: the board, the marks (last move, check, legal targets), the
-// move list and the announcements match the game whenever the page asks for
-// a move; every refused press says why and sends nothing; the saved log is
+// Throughout: the board (once the engine's reply is drawn: the page takes
+// your move while it is), the marks (last move, check, legal targets), the
+// move list, the announcements and the engine's move in words match the
+// game whenever the page asks for a move; every refused press says why and
+// sends nothing; the saved log is
 // what the page and its engine said; nothing is loaded from elsewhere.
+// The screenshots go to --screenshots (make screenshots names docs/).
 //
 //   node browser.js --site DIR --modules DIR --server-modules DIR [--chromium PATH]
 //                   [--seed N] [--screenshots DIR] [--workdir DIR]
@@ -58,26 +61,12 @@ if (!fs.existsSync(path.join(options.site, 'index.html'))) {
 const { chromium } = require(path.join(options.modules, 'playwright-core'));
 const { Chess } = require(path.join(options.modules, 'chess.js'));
 const { serve } = require(path.join(__dirname, '..', '..', 'web', 'serve.js'));
-const { Fault, makeRng } = require('./support.js');
+const { Fault, launchChromium, makeRng } = require('./support.js');
 const check = (condition, message) => {
   if (!condition) throw new Fault(message);
 };
 const json = (value) => JSON.stringify(value);
 
-// The first chromium on PATH, unless named.
-function findChromium() {
-  if (options.chromium) return options.chromium;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch (error) { /* next */ }
-    }
-  }
-  throw new Fault('no chromium on PATH');
-}
 
 // The human side: pawns march and promote, captures and checks are liked,
 // so that games are short and promotions come up.
@@ -118,16 +107,32 @@ function unreachableSquare(chess, from, rng) {
 }
 
 // Records every line between the page and each engine Worker it starts,
-// and every text the page's notice line shows.
+// and every text the page's notice line shows. While window.__pelvornHold
+// is set, what the engines say is recorded but kept from the page until
+// window.__pelvornRelease() hands it over.
 function recordLines() {
   const workers = [];
   window.__pelvornWorkers = workers;
+  const held = [];
+  window.__pelvornHold = false;
+  window.__pelvornRelease = () => {
+    window.__pelvornHold = false;
+    for (const deliver of held.splice(0)) deliver();
+  };
   const notices = [];
   window.__pelvornNotices = notices;
   document.addEventListener('DOMContentLoaded', () => {
     const line = document.getElementById('notice');
     if (line) new MutationObserver(() => notices.push(line.textContent)).observe(line, { childList: true, characterData: true, subtree: true });
   });
+  // The sounds the page plays, by file name.
+  const sounds = [];
+  window.__pelvornSounds = sounds;
+  const play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function playing() {
+    sounds.push(this.src.split('/').pop());
+    return play.call(this);
+  };
   const NativeWorker = window.Worker;
   window.Worker = class extends NativeWorker {
     constructor(...args) {
@@ -138,6 +143,17 @@ function recordLines() {
       this.addEventListener('message', (event) => {
         if (event.data && event.data.type === 'line') record.received.push(event.data.text);
       });
+      let handler = null;
+      this.setHandler = (value) => { handler = value; };
+      super.onmessage = (event) => {
+        const deliver = () => handler && handler.call(this, event);
+        if (window.__pelvornHold) held.push(deliver);
+        else deliver();
+      };
+    }
+
+    set onmessage(value) {
+      this.setHandler(value);
     }
 
     postMessage(message, transfer) {
@@ -152,15 +168,32 @@ function recordLines() {
   };
 }
 
-// The lines that start an engine on a game: the handshake, the moves
-// replayed, and "go" when it is the engine's turn.
-function replayLines(chess, human) {
-  const lines = ['xboard', 'protover 2', 'new', 'force', ...chess.history({ verbose: true }).map((m) => m.lan)];
+// The UCI line that gives the engine the game in `chess` (from `fen`, if
+// it was set up).
+function positionLine(chess, fen = null) {
+  const moves = chess.history({ verbose: true }).map((m) => m.lan);
+  return `position ${fen ? `fen ${fen}` : 'startpos'}${moves.length ? ` moves ${moves.join(' ')}` : ''}`;
+}
+
+// The lines that start an engine on a game: the handshake, the game in one
+// line, and "go" when it is the engine's turn.
+function replayLines(chess, human, fen = null) {
+  const lines = ['uci', 'ucinewgame', positionLine(chess, fen)];
   if (!chess.isGameOver() && chess.turn() !== human) lines.push('go');
   return lines;
 }
 
-const ANNOUNCEMENT = /^# (I checkmate|I'm checkmated) in (\d+) moves?\.$/;
+// The engine's moves in the lines it sent, and the mate its last search saw
+// (the "score mate" of its last "info" line before its last move), or null.
+const engineMoveLines = (received) => received.filter((l) => l.startsWith('bestmove '));
+function lastMateSeen(received) {
+  const end = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
+  for (let i = end - 1; i >= 0 && !received[i].startsWith('bestmove '); i--) {
+    const m = /^info\b.*\bscore (cp|mate) (-?\d+)/.exec(received[i]);
+    if (m) return m[1] === 'mate' ? Number(m[2]) : null;
+  }
+  return null;
+}
 
 class PageGame {
   constructor(page, rng, stats, viewport) {
@@ -252,7 +285,7 @@ class PageGame {
   }
 
   async checkMoveList(what) {
-    const shown = await this.page.$$eval('#moves button.move', (buttons) => buttons.map((b) => b.textContent));
+    const shown = await this.page.$$eval('#moves button.move:not(.later)', (buttons) => buttons.map((b) => b.textContent));
     const history = this.chess.history();
     check(json(shown) === json(history), `${what}: the move list shows ${json(shown)}, expected ${json(history)}`);
   }
@@ -286,21 +319,47 @@ class PageGame {
   async checkAnnouncement(what) {
     const { received } = await this.lines();
     const shown = await this.page.textContent('#announcement');
-    check(!/I checkmate|I'm checkmated|Congratulations|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
+    check(!/score|info|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
     let expected = null;
-    const lastMove = received.map((l) => l.startsWith('move ')).lastIndexOf(true);
+    const moves = engineMoveLines(received);
     const history = this.chess.history({ verbose: true });
     const engineMovedLast = history.length > 0 && history[history.length - 1].color !== this.side;
-    if (lastMove >= 0 && engineMovedLast && received[lastMove].slice(5) === history[history.length - 1].lan) {
-      const m = ANNOUNCEMENT.exec(received[lastMove + 1] || '');
-      if (m && !(m[1] === 'I checkmate' && m[2] === '0')) expected = m;
+    if (moves.length > 0 && engineMovedLast && moves[moves.length - 1].split(' ')[1] === history[history.length - 1].lan &&
+        !this.chess.isGameOver()) {
+      // Said of the position after its move: its own mate in one move less.
+      const mate = lastMateSeen(received);
+      if (mate !== null && mate !== 1) expected = String(mate > 0 ? mate - 1 : -mate);
     }
     if (expected) {
-      check(shown.includes(expected[2]) && /mate/.test(shown), `${what}: the engine said ${json(received[lastMove + 1])}, the page ${json(shown)}`);
+      check(shown.includes(expected) && /mate/.test(shown), `${what}: the engine saw a mate, the page says ${json(shown)}, expected ${expected}`);
       this.stats.announcements++;
     } else {
       check(shown === '', `${what}: a stale announcement is shown: ${json(shown)}`);
     }
+  }
+
+  // The engine's last move, if it is the last move of the game, in words
+  // for a screen reader ("Pelvorn plays knight to f6, check."); nothing once
+  // you have moved, nor for a move an earlier engine made.
+  async checkEngineMove(what) {
+    const { received } = await this.lines();
+    const shown = await this.page.textContent('#engine-move');
+    const history = this.chess.history({ verbose: true });
+    const last = history[history.length - 1];
+    const moves = engineMoveLines(received);
+    if (!last || last.color === this.side || !moves.length || moves[moves.length - 1].split(' ')[1] !== last.lan) {
+      check(shown === '', `${what}: the engine's move is said after another: ${json(shown)}`);
+      return;
+    }
+    const castles = { 'O-O': 'castles kingside', 'O-O-O': 'castles queenside' }[last.san.replace(/[+#]$/, '')];
+    const ending = last.san.endsWith('#') ? ', checkmate.' : last.san.endsWith('+') ? ', check.' : '.';
+    check(shown.startsWith('Pelvorn plays ') && shown.includes(castles || ` ${last.to}`) && shown.endsWith(ending) &&
+      (ending !== '.' || !/check/.test(shown)), `${what}: the engine's ${last.san} is said as ${json(shown)}`);
+    // And heard: the last sound is the move's.
+    const heard = await this.page.evaluate(() => window.__pelvornSounds.at(-1));
+    const sound = this.chess.isGameOver() ? 'end' : last.san.includes('+') ? 'check' : last.captured ? 'capture' : 'move';
+    check(heard === `${sound}.wav`, `${what}: the engine's ${last.san} sounds ${json(heard)}, expected ${sound}.wav`);
+    this.stats.saidMoves++;
   }
 
   // Every engine move since the last look, made in our own chess.js.
@@ -309,8 +368,8 @@ class PageGame {
     if (this.seen.worker !== workers) this.seen = { worker: workers, received: 0 };
     for (; this.seen.received < received.length; this.seen.received++) {
       const line = received[this.seen.received];
-      if (!line.startsWith('move ')) continue;
-      const text = line.slice(5);
+      if (!line.startsWith('bestmove ')) continue;
+      const text = line.split(' ')[1];
       this.chess.move({ from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4] });
       this.stats.engineMoves++;
     }
@@ -323,6 +382,24 @@ class PageGame {
     await this.checkMoveList(what);
     await this.checkMarks(what);
     await this.checkAnnouncement(what);
+    await this.checkEngineMove(what);
+    await this.checkMaterial(what);
+  }
+
+  // Under the board, the pieces each side has taken: as many as are off the
+  // board (in a game without promotions), the side ahead with its lead.
+  async checkMaterial(what) {
+    const history = this.chess.history({ verbose: true });
+    if (history.some((m) => m.promotion)) return;
+    const text = await this.page.evaluate(() => ['taken-w', 'taken-b'].map((id) => document.getElementById(id).textContent));
+    const glyphs = text.join('').replace(/[^♔-♟]/g, '').length;
+    const captures = history.filter((m) => m.captured).length;
+    check(glyphs === captures, `${what}: ${glyphs} pieces shown as taken after ${captures} captures (${json(text)})`);
+    const value = { p: 1, n: 3, b: 3, r: 5, q: 9 };
+    let balance = 0;
+    for (const m of history) if (m.captured) balance += (m.color === 'w' ? 1 : -1) * value[m.captured];
+    const leads = text.map((t) => Number((/\+(\d+)$/.exec(t) || [0, 0])[1]));
+    check(leads[0] === Math.max(0, balance) && leads[1] === Math.max(0, -balance), `${what}: the leads shown ${json(text)}, balance ${balance}`);
   }
 
   // A press that the page refuses: it says why, and sends nothing.
@@ -396,14 +473,8 @@ class PageGame {
     if (move.promotion) this.stats.promotions.push(`${move.from}${move.to}=${piece}`);
     const made = this.chess.move({ from: move.from, to: move.to, promotion: lan[4] });
     lan = made.lan;
-    // The move, and after the first move of yours to this engine the "go"
-    // that hands it the other side; "force" first on a draw the engine would
-    // play on.
-    const due = [lan];
-    if (!before.sent.includes('go') && !this.chess.isGameOver()) due.push('go');
-    if (this.chess.isGameOver() && !this.chess.isCheckmate() && !this.chess.isStalemate() && before.sent.includes('go')) {
-      due.unshift('force');
-    }
+    // The game with your move, and "go"; nothing once the game is over.
+    const due = this.chess.isGameOver() ? [] : [positionLine(this.chess), 'go'];
     const deadline = Date.now() + 5000;
     let sent;
     do {
@@ -419,6 +490,68 @@ class PageGame {
     const empty = squares().filter((s) => !this.chess.get(s));
     await this.refused(`a press right after your ${made.san}`, () => this.clickSquare(this.rng.pick(empty)),
       /thinking|being drawn|Pick up one of your pieces|game is over/);
+  }
+
+  // Holds what the engines say from the page (recordLines) for `act`.
+  async holding(act) {
+    await this.page.evaluate(() => { window.__pelvornHold = true; });
+    try {
+      await act();
+    } finally {
+      await this.page.evaluate(() => window.__pelvornRelease());
+    }
+  }
+
+  // How many moves the current engine has sent (seen at the Worker,
+  // whether or not the page has them yet); `engineMoved(count)` waits for
+  // more than `count`.
+  async engineMoves() {
+    return engineMoveLines((await this.lines()).received).length;
+  }
+
+  async engineMoved(count) {
+    await this.page.waitForFunction((n) => {
+      const w = window.__pelvornWorkers;
+      return w[w.length - 1].received.filter((l) => l.startsWith('bestmove ')).length > n;
+    }, count, { timeout: 60000 });
+    await this.syncEngineMoves();
+  }
+
+  // Your move, then while the engine thinks a step back to the start: once
+  // it has moved, the page says so, and the board stays where you look
+  // until » brings you back to the game.
+  async lookBackWhileThinking() {
+    await this.holding(async () => {
+      await this.humanMove('san');
+      if (this.chess.isGameOver()) return;
+      await this.page.click('#step-first');
+      const notice = await this.page.textContent('#notice');
+      check(/^The starting position/.test(notice), `looking back while the engine thinks: the notice ${json(notice)}`);
+    });
+    if (this.chess.isGameOver()) return;
+    await this.waitForState(['your-move', 'over']);
+    await this.syncEngineMoves();
+    const san = this.chess.history().at(-1);
+    const notice = await this.page.textContent('#notice');
+    check(notice.includes(san) && notice.includes('»'), `the engine moved ${san} while you looked back: the notice ${json(notice)}`);
+    await this.checkBoard('the engine moved while you looked back', new Chess(), 5000);
+    await this.page.click('#step-last');
+    await this.checkBoard('back at the game after looking back', this.chess, 5000);
+    this.stats.lookedBack = true;
+  }
+
+  // A move of yours made at once as the engine's reply is drawn: the board
+  // takes it then and there.
+  async moveDuringReply() {
+    await this.holding(async () => {
+      const count = await this.engineMoves();
+      await this.humanMove('click');
+      if (!this.chess.isGameOver()) await this.engineMoved(count);
+    });
+    if (this.chess.isGameOver()) return;
+    // The reply's animation has just begun.
+    await this.humanMove('click');
+    this.stats.duringReply = true;
   }
 
   // Starts a game with the button, throwing away one in progress if asked.
@@ -440,7 +573,7 @@ class PageGame {
       const state = await this.waitForState(['your-move', 'over']);
       await this.syncEngineMoves();
       if (state === 'over') break;
-      await this.checkShown(`${this.chess.history().length} plies in`);
+      await this.checkShown(`${this.chess.history().length} plies in`, 1000);
       check(this.chess.turn() === this.side && !this.chess.isGameOver(),
         `the page waits for your move, but chess.js has ${this.chess.fen()}`);
       if (await at(this.chess.history().length)) continue;
@@ -457,13 +590,14 @@ class PageGame {
   async checkEnding() {
     const status = await this.page.textContent('#status');
     const c = this.chess;
-    const { received } = await this.lines();
+    const { received, sent } = await this.lines();
     let expected;
     if (c.isCheckmate()) {
       const engineMated = c.turn() !== this.side;
       expected = engineMated ? 'Checkmate: you win.' : 'Checkmate: Pelvorn wins.';
-      if (engineMated) check(received.includes('# Congratulations: Pelvorn is checkmated!'), 'the engine did not admit its mate');
-      else check(received.includes('# I checkmate in 0 moves.'), 'the engine did not announce its mate');
+      // Your mate is not sent for a search; the engine's was seen as one.
+      if (engineMated) check(!sent.includes(positionLine(c)), 'the mated position was sent to the engine');
+      else check(lastMateSeen(received) === 1, 'the engine did not see its mate');
     } else if (c.isStalemate()) {
       expected = 'Stalemate';
     } else {
@@ -500,13 +634,70 @@ class PageGame {
     this.stats.takeBacks++;
   }
 
+  // The variations in the move list: the moves of each, as shown.
+  async variations() {
+    return this.page.$$eval('#moves .variation', (blocks) => blocks.map((b) =>
+      [...b.querySelectorAll('button.variation-move')].map((x) => x.textContent)));
+  }
+
+  // Back through the move list to the position after `ply` (yours to move),
+  // another move there: a fresh engine on the new line, the old line kept
+  // as a variation. A click in it goes on along the old line; × takes the
+  // new one out; Redo goes on along the rest of the old line.
+  async variation(ply) {
+    const old = this.chess.history({ verbose: true });
+    const sans = old.map((m) => m.san);
+    const before = await this.lines();
+    await this.page.click(`#moves button.move[data-ply="${ply}"]`);
+    await this.checkBoard('a move in the list clicked', this.cut(ply), 5000);
+    check((await this.lines()).sent.length === before.sent.length, 'a click in the list sent lines');
+    const earlier = this.cut(ply);
+    const other = this.rng.pick(earlier.moves({ verbose: true }).filter((m) => m.lan !== old[ply].lan && !m.promotion));
+    const branched = this.cut(ply);
+    branched.move(other.san);
+    await this.checkTakeBack('another move in an earlier position', async () => {
+      await this.page.fill('#move-input', other.san);
+      await this.page.press('#move-input', 'Enter');
+    }, branched);
+    await this.waitForState(['your-move', 'over']);
+    await this.syncEngineMoves();
+    const kept = await this.variations();
+    check(kept.some((v) => json(v) === json(sans.slice(ply))), `the old line ${sans.slice(ply).join(' ')} is not kept: ${json(kept)}`);
+    // On along the old line from the engine's answer to your old move.
+    const back = this.cut(0);
+    for (const san of sans.slice(0, ply + 2)) back.move(san);
+    await this.checkTakeBack('a click in the old line', async () => {
+      await this.page.click(`#moves .variation button.variation-move:nth-of-type(2)`);
+    }, back);
+    await this.waitForState(['your-move']);
+    const now = await this.variations();
+    const at = now.findIndex((v) => v[0] === other.san);
+    check(at >= 0 && now.filter((v) => v[0] === other.san).length === 1, `after going back to the old line the variations are ${json(now)}`);
+    const removes = this.page.locator('#moves .variation button.remove');
+    await removes.nth(at).click();
+    const left = await this.variations();
+    check(left.length === now.length - 1 && !left.some((v) => v[0] === other.san), `the new line was not taken out: ${json(left)}`);
+    const redone = this.cut(0);
+    for (const san of sans.slice(0, ply + 4)) redone.move(san);
+    await this.checkTakeBack('a redo', () => this.page.click('#redo'), redone);
+    this.stats.variations++;
+  }
+
   // Steps back through the game by button and by key: the board shows the
   // earlier positions, your own moves marked as well as the engine's; the
   // board refuses a move meanwhile; nothing is sent; End returns.
   async stepThrough() {
     const before = await this.lines();
     const history = this.chess.history();
+    // Stepping moves the list's mark; it does not build the list again,
+    // which in a long game would hold up each step.
+    await this.page.evaluate(() => { document.querySelector('#moves button.move').kept = true; });
+    const marked = () => this.page.evaluate(() => {
+      const current = document.querySelectorAll('#moves [aria-current]');
+      return current.length === 1 ? Number(current[0].dataset.ply) : -current.length;
+    });
     await this.page.click('#step-back');
+    check(await marked() === history.length - 1, `one step back: the list marks ${await marked()}`);
     const earlier = new Chess();
     for (const san of history.slice(0, -1)) earlier.move(san);
     await this.checkBoard('one step back', earlier, 5000);
@@ -526,6 +717,9 @@ class PageGame {
     for (const san of history.slice(0, 2)) second.move(san);
     await this.checkBoard('two steps on', second, 5000);
     await this.checkMarks('two steps on', second);
+    check(await marked() === 2, `two steps on: the list marks ${await marked()}`);
+    check(await this.page.evaluate(() => document.querySelector('#moves button.move').kept === true),
+      'stepping built the move list again');
     await this.page.keyboard.press('End');
     await this.checkBoard('back at the game', this.chess, 5000);
     await this.checkMarks('back at the game');
@@ -601,12 +795,12 @@ class PageGame {
   }
 }
 
-// The saved log: the banner, then exactly the lines sent ("-> ") and
-// received ("<- ") in their order, nothing refused; the page shows the same.
+// The saved log: exactly the UCI lines sent ("-> ") and received ("<- ")
+// in their order; the page shows the same.
 async function checkLog(page, dir) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-log')]);
-  check(download.suggestedFilename() === 'pelvorn.log', `saved as ${download.suggestedFilename()}`);
-  const file = path.join(dir, 'pelvorn.log');
+  check(download.suggestedFilename() === 'pelvorn-uci.log', `saved as ${download.suggestedFilename()}`);
+  const file = path.join(dir, 'pelvorn-uci.log');
   await download.saveAs(file);
   const log = fs.readFileSync(file, 'utf8');
   const { sent, received } = await page.evaluate(() => {
@@ -615,21 +809,19 @@ async function checkLog(page, dir) {
   });
   const lines = log.split('\n');
   check(lines.pop() === '', 'the log does not end with a line feed');
-  check(/^\*\* Pelvorn Velkarune 0\.0\.1 Linux 32-bit build 2020-10-18 Velkarune 1\.07\.1$/.test(lines[0]),
-    `log banner ${json(lines[0])}`);
-  const body = lines.slice(1);
+  const body = lines;
   const strays = body.filter((l) => !l.startsWith('-> ') && !l.startsWith('<- '));
   check(strays.length === 0, `the log holds other lines: ${json(strays.slice(0, 5))}`);
   const logSent = body.filter((l) => l.startsWith('-> ')).map((l) => l.slice(3));
   const logReceived = body.filter((l) => l.startsWith('<- ')).map((l) => l.slice(3));
   check(json(logSent) === json(sent), `the log's received lines differ from what the page sent`);
   check(json(logReceived) === json(received), `the log's sent lines differ from what the page received`);
-  // Each move of the engine answers a "go" or a move of yours.
+  // Each move of the engine answers a "go" after the game in a line.
   for (let i = 1; i < body.length; i++) {
-    if (!body[i].startsWith('<- move ')) continue;
+    if (!body[i].startsWith('<- bestmove ')) continue;
     let j = i - 1;
     while (j > 0 && body[j].startsWith('<- ')) j--;
-    check(/^-> (go|[a-h][1-8][a-h][1-8][qrbn]?)$/.test(body[j]), `${body[i]} follows ${body[j]}`);
+    check(body[j] === '-> go' && body[j - 1].startsWith('-> position '), `${body[i]} follows ${body[j - 1]}, ${body[j]}`);
   }
   await page.click('#log-panel summary');
   await page.waitForFunction((text) => document.getElementById('log').textContent === text, log, { timeout: 5000 });
@@ -639,14 +831,14 @@ async function checkLog(page, dir) {
 
 function newStats() {
   return { humanMoves: 0, engineMoves: 0, refusals: 0, promotions: [], chooser: [], endings: [], takeBacks: 0,
-    pgnLoads: 0, announcements: 0, ways: {}, steps: false };
+    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, ways: {}, steps: false };
 }
 
 function describe(stats) {
   const ways = Object.entries(stats.ways).map(([k, v]) => `${v} ${k}`).join(', ');
   return `${stats.humanMoves} moves of yours (${ways}), ${stats.engineMoves} of the engine, ${stats.refusals} refusals, ` +
-    `${stats.takeBacks} take-backs, promotions ${stats.promotions.join(' ') || 'none'}, ` +
-    `${stats.announcements} announcements; "${stats.endings.join('", "')}"`;
+    `${stats.takeBacks} take-backs, ${stats.variations} variations, promotions ${stats.promotions.join(' ') || 'none'}, ` +
+    `${stats.announcements} announcements, ${stats.saidMoves} engine moves read out; "${stats.endings.join('", "')}"`;
 }
 
 // The site's background colour: light or dark, as the scheme asks.
@@ -655,6 +847,24 @@ async function checkScheme(page, scheme) {
   const [r, g, b] = rgb.match(/\d+/g).map(Number);
   const light = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
   check(scheme === 'dark' ? light < 0.3 : light > 0.7, `the ${scheme} scheme has the background ${rgb}`);
+}
+
+// axe-core over the page as it stands, the log panel open: no serious or
+// critical violation. The findings are written to `dir` for reading.
+async function checkAccessibility(page, what, dir) {
+  const axe = fs.readFileSync(path.join(options.modules, 'axe-core', 'axe.min.js'), 'utf8');
+  await page.evaluate(axe);
+  const closed = !(await page.evaluate(() => document.getElementById('log-panel').open));
+  if (closed) await page.click('#log-panel summary');
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((v) => ({ id: v.id, impact: v.impact, help: v.help, nodes: v.nodes.map((n) => n.target.join(' ')) })));
+  // The log scrolls: the keyboard reaches it.
+  await page.focus('#log');
+  check(await page.evaluate(() => document.activeElement.id === 'log'), `${what}: the log panel takes no focus`);
+  if (closed) await page.click('#log-panel summary');
+  fs.writeFileSync(path.join(dir, `axe-${what.replace(/\W+/g, '-')}.json`), JSON.stringify(violations, null, 1));
+  const grave = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+  check(grave.length === 0, `${what}: axe-core finds ${grave.map((v) => `${v.impact} ${v.id} (${v.help}) at ${v.nodes.join(', ')}`).join('; ')}`);
 }
 
 // Every part in a context of its own: nothing carried over.
@@ -721,7 +931,7 @@ async function desktopGame(session, rng, dir) {
     await page.press('#move-input', 'Enter');
     await play.waitForState(['your-move']);
     const { received } = await play.lines();
-    return received.find((l) => l.startsWith('move '));
+    return received.find((l) => l.startsWith('bestmove '));
   };
   const first = await opening();
   // Asked before the game in progress is thrown away: "Keep playing" keeps it.
@@ -751,20 +961,30 @@ async function desktopGame(session, rng, dir) {
       await focusOn('move-input', 'after a take-back');
       return true;
     }
+    if (ply === 12 && once('look back')) {
+      await play.lookBackWhileThinking();
+      return true;
+    }
+    if (ply === 14 && once('during the reply')) {
+      await play.moveDuringReply();
+      return true;
+    }
     if (ply === 10 && once('list')) {
-      // Back to your own third move from the move list: the engine's turn.
-      await play.checkTakeBack('take-back from the move list', () => page.click('#moves button.move[data-ply="5"]'), play.cut(5));
+      // Back to your own third move from the move list, and another move there.
+      await play.variation(4);
       return true;
     }
     return false;
   });
   // A seed whose game ends too soon to try them all is no test of them.
-  const missing = ['refusals', 'steps', 'take-back', 'list'].filter((name) => !done.has(name));
+  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply'].filter((name) => !done.has(name));
   check(missing.length === 0, `the game ended before ${missing.join(', ')} (try another --seed)`);
   await shoot(page, 'web-desktop-light.png');
+  await checkAccessibility(page, 'desktop, light', dir);
   await page.emulateMedia({ colorScheme: 'dark' });
   await checkScheme(page, 'dark');
   await shoot(page, 'web-desktop-dark.png');
+  await checkAccessibility(page, 'desktop, dark', dir);
   await page.emulateMedia({ colorScheme: 'light' });
   const pgn = await play.savedPgn(dir);
   const logLines = await checkLog(page, dir);
@@ -846,7 +1066,7 @@ async function pendingInput(session, rng) {
     check(json(sent) === json(expected), `${what}: the new engine got ${json(sent)}, expected ${json(expected)}`);
     check(!(await page.isDisabled('#play-white')) && !(await page.isDisabled('#play-black')), `${what}: the new-game buttons are disabled`);
   };
-  const fresh = ['xboard', 'protover 2', 'new', 'force'];
+  const fresh = ['uci', 'ucinewgame', 'position startpos'];
   for (const [what, act, expected] of [
     ['a new game', () => play.newGame('w'), fresh],
     ['a change of side', () => play.newGame('b'), [...fresh, 'go']],
@@ -867,7 +1087,7 @@ async function pendingInput(session, rng) {
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     await page.waitForTimeout(300);
     const after = await play.lines();
-    check(after.sent.length === before.sent.length && !after.sent.some((l) => l.startsWith('a7b8')),
+    check(after.sent.length === before.sent.length && !after.sent.some((l) => l.includes(' a7b8')),
       `${what}: a click where the chooser was sent ${json(after.sent.slice(before.sent.length))}`);
     await play.waitForState(['your-move']);
   }
@@ -914,15 +1134,165 @@ async function pendingInput(session, rng) {
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => {
     const w = window.__pelvornWorkers;
-    return w[w.length - 1].sent.includes('a7b8n');
+    return w[w.length - 1].sent.some((l) => l.endsWith(' a7b8n'));
   }, null, { timeout: 5000 });
   play.chess.move('axb8=N');
   stats.chooser.push('a7b8=n');
   await play.waitForState(['your-move', 'over']);
   await play.syncEngineMoves();
-  await play.checkShown('after the promotion to a knight');
+  await play.checkShown('after the promotion to a knight', 1000);
   await context.close();
   return stats;
+}
+
+// A file of three games: the first annotated (a variation that opens with
+// a comment, NAGs, a nested variation, a NAG inside a promotion), the
+// others plain.
+const ANNOTATED_GAME = `[Event "Club championship"]
+[Site "Riga"]
+[Date "1959.??.??"]
+[Round "3"]
+[White "Alpha, A."]
+[Black "Beta, B."]
+[Result "*"]
+[Annotator "Gamma"]
+
+{A sharp game.} 1. a4 $1 b5 ({The Sicilian way:} 1... c5 2. Nf3 (2. c3 d5) 2... d6)
+2. axb5 {opens the file} a6 $2 $18 3. bxa6 Bb7 4. axb7 Nc6 5. bxa8=$146 Nb8 *
+`;
+const ANNOTATED_SANS = ['a4', 'b5', 'axb5', 'a6', 'bxa6', 'Bb7', 'axb7', 'Nc6', 'bxa8=Q', 'Nb8'];
+const PLAIN_GAMES = ['[White "Delta"]\n[Black "Epsilon"]\n[Result "*"]\n\n1. d4 d5 2. c4 e6 3. Nc3 *\n',
+  '[White "Zeta"]\n[Black "Eta"]\n[Result "*"]\n\n1. Nf3 Nf6 *\n'];
+
+// PGN files: a file of several games picked, one of them chosen; an error
+// with its line and column; a file dropped on the page; the annotated game
+// saved again with its tags, comments, NAGs and variations.
+async function pgnFiles(session, rng, dir) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const stats = newStats();
+  const play = new PageGame(page, rng, stats, viewport);
+  const file = path.join(dir, 'three-games.pgn');
+  fs.writeFileSync(file, [ANNOTATED_GAME, ...PLAIN_GAMES].join('\n'));
+  await page.click('#pgn-panel summary');
+  await page.setInputFiles('#pgn-file', file);
+  await page.locator('#pgn-choice').waitFor({ timeout: 5000 });
+  const titles = await page.$$eval('#pgn-games option', (options) => options.map((o) => o.textContent));
+  check(json(titles) === json(['1. Alpha, A. – Beta, B., 1959.??.??, *', '2. Delta – Epsilon, *', '3. Zeta – Eta, *']),
+    `the file's games are offered as ${json(titles)}`);
+  const second = new Chess();
+  second.loadPgn(PLAIN_GAMES[0]);
+  await play.checkTakeBack('the second game of a file', async () => {
+    await page.selectOption('#pgn-games', '1');
+    await page.click('#load-chosen');
+  }, second);
+  check(await page.locator('#pgn-choice').isHidden(), 'the choice of games stays after a game is loaded');
+  await play.waitForState(['your-move']);
+  check(await page.evaluate(() => document.getElementById('pgn-panel').open), 'the PGN panel closed on a load');
+  await page.fill('#pgn-input', '1. e4 e5\n2. Nf3 %%% *');
+  await page.click('#load-pgn');
+  const error = await page.textContent('#pgn-error');
+  check(/line 2, column 8/.test(error) && error.length < 120, `a broken PGN is refused with ${json(error)}`);
+  // Dropped on the page: the annotated game.
+  const annotated = new Chess();
+  for (const san of ANNOTATED_SANS) annotated.move(san);
+  await play.checkTakeBack('a file dropped on the page', async () => {
+    const transfer = await page.evaluateHandle((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'annotated.pgn', { type: 'application/x-chess-pgn' }));
+      return data;
+    }, ANNOTATED_GAME);
+    await page.dispatchEvent('main', 'drop', { dataTransfer: transfer });
+    await page.locator('#confirm').waitFor({ timeout: 5000 });
+    await page.click('#confirm-discard');
+  }, annotated);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-pgn')]);
+  const saved = path.join(dir, 'annotated-again.pgn');
+  await download.saveAs(saved);
+  const text = fs.readFileSync(saved, 'utf8').replace(/\s+/g, ' ');
+  for (const kept of ['[White "Alpha, A."]', '[Annotator "Gamma"]', '{A sharp game.}', '1. a4 $1 b5 ({The Sicilian way:} 1... c5',
+    '(2. c3 d5)', '{opens the file}', 'a6 $2 $18', 'bxa8=Q $146']) {
+    check(text.includes(kept), `the loaded game saved again lacks ${kept}:\n${text}`);
+  }
+  stats.pgnLoads += 2;
+  await context.close();
+  return `${titles.length} games offered, ${stats.pgnLoads} loaded`;
+}
+
+// Two tabs: a new tab takes up the game saved last; then each plays on and
+// a reload of each brings back its own game, not the other's.
+async function twoTabs(session) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page: first } = await session.open(viewport);
+  const moveList = (page) => page.$$eval('#moves button.move:not(.later)', (b) => b.map((x) => x.textContent));
+  const typed = async (page, san, plies) => {
+    await page.fill('#move-input', san);
+    await page.press('#move-input', 'Enter');
+    await page.waitForFunction((n) => document.querySelectorAll('#moves button.move:not(.later)').length === n &&
+      document.body.dataset.state === 'your-move', plies, { timeout: 60000 });
+    return moveList(page);
+  };
+  const opening = await typed(first, 'e4', 2);
+  const second = await context.newPage();
+  second.on('pageerror', (error) => session.problems.push(`page error: ${error.message}`));
+  await second.addInitScript(recordLines);
+  await second.goto(session.url);
+  await second.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(json(await moveList(second)) === json(opening), `a new tab shows ${json(await moveList(second))}, expected ${json(opening)}`);
+  const inSecond = await typed(second, 'd4', 4);
+  const inFirst = await typed(first, 'Nf3', 4);
+  for (const [page, expected, which] of [[second, inSecond, 'the second'], [first, inFirst, 'the first']]) {
+    await page.reload();
+    await page.waitForFunction((n) => document.querySelectorAll('#moves button.move').length === n, expected.length, { timeout: 60000 });
+    const shown = await moveList(page);
+    check(json(shown) === json(expected), `${which} tab reloaded shows ${json(shown)}, expected its own ${json(expected)}`);
+  }
+  await context.close();
+  return `${inFirst.join(' ')} | ${inSecond.join(' ')}`;
+}
+
+// The link to a game, opened in a fresh page (nothing saved there): the
+// same game, the address cleared of it, and a reload goes on with it.
+async function sharedLink(session) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  await page.fill('#move-input', 'c4');
+  await page.press('#move-input', 'Enter');
+  await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2 &&
+    document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  const moveList = (p) => p.$$eval('#moves button.move:not(.later)', (b) => b.map((x) => x.textContent));
+  const played = await moveList(page);
+  const link = await page.inputValue('#link');
+  check(link.startsWith(session.url) && new URL(link).hash.length > 1, `the link ${json(link)}`);
+  await context.close();
+  const fresh = await session.browser.newContext({ viewport });
+  const opened = await fresh.newPage();
+  opened.on('pageerror', (error) => session.problems.push(`page error: ${error.message}`));
+  await opened.addInitScript(recordLines);
+  await opened.goto(link);
+  await opened.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(json(await moveList(opened)) === json(played), `the link opens ${json(await moveList(opened))}, expected ${json(played)}`);
+  check(new URL(opened.url()).hash === '', `the address keeps the link's moves: ${opened.url()}`);
+  const game = new Chess();
+  for (const san of played) game.move(san);
+  const sent = await opened.evaluate(() => window.__pelvornWorkers[0].sent);
+  check(json(sent) === json(replayLines(game, 'w')), `the linked game's engine got ${json(sent)}`);
+  await opened.reload();
+  await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
+  check(json(await moveList(opened)) === json(played), 'a reload after a link lost its game');
+  // Sounds turned off stay off, after a reload too.
+  await opened.click('#sound');
+  await opened.reload();
+  await opened.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(await opened.getAttribute('#sound', 'aria-pressed') === 'false', 'the sounds are on again after a reload');
+  await opened.fill('#move-input', 'Nc3');
+  await opened.press('#move-input', 'Enter');
+  await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 4 &&
+    document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  const heard = await opened.evaluate(() => window.__pelvornSounds);
+  check(heard.length === 0, `with the sounds off the page played ${json(heard)}`);
+  await fresh.close();
+  return played.join(' ');
 }
 
 // A phone held sideways: the status in view, before and after a move; the
@@ -941,8 +1311,12 @@ async function sideways(session) {
   await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2 &&
     document.body.dataset.state === 'your-move', null, { timeout: 60000 });
   await inView('after a move');
+  // The move list's buttons are a finger's size.
+  const sizes = await page.$$eval('#moves button', (buttons) => buttons.map((b) => b.getBoundingClientRect())
+    .map((r) => Math.min(r.width, r.height)));
+  check(sizes.length === 2 && sizes.every((size) => size >= 44), `the move list's buttons on a touch screen: ${json(sizes)} px`);
   await shoot(page, 'web-phone-sideways.png');
-  for (const name of ['cm-chessboard', 'chess.js']) {
+  for (const name of ['cm-chessboard', 'chess.js', 'pgn-parser']) {
     const link = page.locator('footer a', { hasText: name });
     const href = await link.getAttribute('href');
     const response = await page.request.get(new URL(href, session.url).toString());
@@ -1007,14 +1381,7 @@ async function main() {
   fs.mkdirSync(dir, { recursive: true });
   const server = await serve(options.site, 0, { modules: options.serverModules });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  // The network is closed: no background traffic, no first-run work.
-  // Chromium's sandbox stays on, except as root, where it cannot start.
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    chromiumSandbox: !(process.getuid && process.getuid() === 0),
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-gpu'],
-  });
+  const browser = await launchChromium(chromium, options.chromium);
   const rng = makeRng(options.seed);
   const problems = [];
   const session = new Session(browser, url, problems);
@@ -1038,6 +1405,9 @@ async function main() {
     });
     await part('phone, black, dark', async () => describe(await phoneGame(session, rng, dir)));
     await part('pending input', async () => `chooser ${(await pendingInput(session, rng)).chooser.join(' ')}`);
+    await part('PGN files', async () => pgnFiles(session, rng, dir));
+    await part('two tabs', async () => twoTabs(session));
+    await part('shared link', async () => sharedLink(session));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

@@ -1,0 +1,285 @@
+// The view: the board and its marks, the status and notice lines, the move
+// list, the FEN and the state of the buttons, all drawn from the page's
+// game (app.js) and nothing else.
+import { Chessboard, COLOR, FEN } from './vendor/cm-chessboard/src/Chessboard.js';
+import { Markers, MARKER_TYPE } from './vendor/cm-chessboard/src/extensions/markers/Markers.js';
+import { PromotionDialog } from './vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
+import { SIDE } from './record.js';
+import { writePgn } from './pgn.js';
+import { STILL_DRAWING, numbered, pieceName } from './words.js';
+import { material } from './material.js';
+import { fragmentOf } from './share.js';
+
+export const $ = (id) => document.getElementById(id);
+const LAST_MOVE = MARKER_TYPE.square;
+const CHECK = MARKER_TYPE.circleDanger;
+
+// A button for the move of `node`.
+function moveButton(node, className) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = className;
+  button.textContent = node.move.san;
+  return button;
+}
+
+// A variation (from its first node along its own main line), its moves to
+// go on from and a button that takes it out.
+function variationBlock(first) {
+  const block = document.createElement('span');
+  block.className = 'variation';
+  const number = Number(first.move.before.split(' ')[5]);
+  block.append(`(${number}${first.move.color === 'w' ? '.' : '…'} `);
+  for (let n = first; n; n = n.children[0]) {
+    const button = moveButton(n, 'variation-move');
+    button.dataset.node = n.id;
+    button.title = 'Go on from here, in this line';
+    block.append(button);
+  }
+  const remove = document.createElement('button');
+  remove.type = 'button';
+  remove.className = 'remove';
+  remove.dataset.node = first.id;
+  remove.textContent = '×';
+  remove.title = 'Take this line out';
+  remove.setAttribute('aria-label', `Take out the line ${first.move.san}…`);
+  block.append(remove, ')');
+  return block;
+}
+
+export class View {
+  // `game` is the page's game; `onInput` handles the board's move input.
+  constructor(game, onInput) {
+    this.game = game;
+    this.onInput = onInput;
+    this.inputFor = null; // the colour whose pieces the board lets you move, if any
+    this.orientation = COLOR.white;
+    this.drawings = 0;
+    this.board = new Chessboard($('board'), {
+      position: FEN.start,
+      assetsUrl: 'vendor/cm-chessboard/assets/',
+      style: { cssClass: 'default', pieces: { file: 'pieces/standard.svg' }, animationDuration: 200 },
+      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }],
+    });
+  }
+
+  // The ply on the board: the one being looked at, or the game's last.
+  shownPly() {
+    const game = this.game;
+    return game.viewing === null ? game.record.plies : game.viewing;
+  }
+
+  yourTurn() {
+    const game = this.game;
+    return !game.channel.thinking && !game.over && game.record.turn === game.record.human;
+  }
+
+  // The position on the board, in which a move of yours would be tried.
+  shownChess() {
+    return this.game.record.chessAt(this.shownPly());
+  }
+
+  // Whether the board takes a move of yours: in the game on your turn, or in
+  // an earlier position in which you are to move (a new line from there).
+  boardActive() {
+    const game = this.game;
+    if (game.drawing || game.promoting) return false;
+    if (game.viewing === null) return this.yourTurn();
+    return this.shownChess().turn() === game.record.human;
+  }
+
+  // A refusal or a hint, in view until the game moves on.
+  notice(text) {
+    $('notice').textContent = text;
+  }
+
+  status() {
+    const game = this.game;
+    let state;
+    let text;
+    if (game.over) {
+      state = 'over';
+      text = game.over;
+    } else if (game.channel.thinking) {
+      state = 'thinking';
+      text = 'Pelvorn is thinking…';
+    } else if (game.drawing) {
+      // "Your move" only once the board takes it.
+      state = 'drawing';
+      text = 'Pelvorn moves…';
+    } else {
+      state = 'your-move';
+      text = `Your move (${SIDE[game.record.human]}).${game.record.chess.inCheck() ? ' You are in check.' : ''}`;
+    }
+    document.body.dataset.state = state;
+    $('status').textContent = text;
+    const said = game.announcement && game.announcement.ply === game.record.plies ? game.announcement.text : '';
+    $('announcement').textContent = said;
+    $('engine-move').textContent = game.engineMove && game.engineMove.ply === game.record.plies ? game.engineMove.text : '';
+  }
+
+  // The board, its marks and the FEN, for the ply in view; done when the
+  // board has drawn it.
+  showBoard(animated) {
+    const { fen, last, turn, check } = this.game.record.positionAt(this.shownPly());
+    const board = this.board;
+    // Queued behind whatever the board is still drawing, even when unchanged.
+    const drawn = board.setPosition(fen, animated);
+    board.removeMarkers(LAST_MOVE);
+    board.removeMarkers(CHECK);
+    $('board').dataset.lastMove = last ? last.lan : '';
+    if (last) {
+      board.addMarker(LAST_MOVE, last.from);
+      board.addMarker(LAST_MOVE, last.to);
+    }
+    $('board').dataset.check = check || '';
+    if (check) board.addMarker(CHECK, check);
+    $('fen').value = fen;
+    this.showMaterial(fen);
+    // The board's picture, named for a screen reader.
+    const after = last ? `after ${numbered(this.shownPly(), last.san)}` : 'at the start';
+    const svg = $('board').querySelector('svg');
+    if (svg) svg.setAttribute('aria-label', `The board ${after}: ${SIDE[turn]} to move${check ? ', in check' : ''}.`);
+    return drawn;
+  }
+
+  // The move list: the main line, with the ply in view marked, its moves
+  // after the game's last (a take-back's) set apart, and the variations in
+  // brackets after the move they stand for. It is built again only when the
+  // game has changed, so that stepping through a long game only moves the
+  // mark.
+  showMoves() {
+    const list = $('moves');
+    const record = this.game.record;
+    if (!this.listed || this.listed.record !== record || this.listed.version !== record.version) {
+      this.listed = { record, version: record.version };
+      list.replaceChildren();
+      const main = record.mainLine();
+      for (let i = 0; i < main.length; i += 2) {
+        const item = document.createElement('li');
+        const variations = [];
+        for (let ply = i + 1; ply <= Math.min(i + 2, main.length); ply++) {
+          const node = main[ply - 1];
+          const button = moveButton(node, 'move');
+          button.dataset.ply = ply;
+          if (ply > record.plies) {
+            button.classList.add('later');
+            button.dataset.node = node.id;
+            button.title = 'Go on from here, along the line taken back';
+          } else {
+            button.title = ply < record.plies ? 'The position after this move' : 'The last move';
+          }
+          item.append(button);
+          variations.push(...node.parent.children.slice(1));
+        }
+        for (const variation of variations) item.append(variationBlock(variation));
+        list.append(item);
+      }
+      if ($('pgn-panel').open) this.showPgn();
+      $('link').value = `${location.origin}${location.pathname}${fragmentOf(record)}`;
+    }
+    const old = list.querySelector('[aria-current]');
+    if (old) old.removeAttribute('aria-current');
+    const current = list.querySelector(`button[data-ply="${this.shownPly()}"]`);
+    if (!current) return;
+    current.setAttribute('aria-current', 'step');
+    // The list scrolls to the move in view; the page itself stays put.
+    const item = current.parentElement;
+    if (item.offsetTop < list.scrollTop) list.scrollTop = item.offsetTop;
+    else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
+      list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
+    }
+  }
+
+  // What each side has taken in the position shown, and who is ahead.
+  showMaterial(fen) {
+    const { w, b, balance } = material(fen);
+    const glyphs = { w: { q: '♛', r: '♜', b: '♝', n: '♞', p: '♟' }, b: { q: '♕', r: '♖', b: '♗', n: '♘', p: '♙' } };
+    for (const [side, taken] of [['w', w], ['b', b]]) {
+      const ahead = side === 'w' ? balance : -balance;
+      const line = $(`taken-${side}`);
+      line.textContent = `${taken.map((t) => glyphs[side][t]).join('')}${ahead > 0 ? ` +${ahead}` : ''}`;
+      const names = taken.map(pieceName);
+      line.setAttribute('aria-label', `${SIDE[side]} has taken ${names.length ? names.join(', ') : 'nothing'}` +
+        `${ahead > 0 ? `, ${ahead} ahead` : ''}.`);
+    }
+  }
+
+  // The game as PGN in its panel, written while the panel is open.
+  showPgn() {
+    $('pgn-text').textContent = writePgn(this.game.record);
+  }
+
+  updateControls() {
+    const game = this.game;
+    $('take-back').disabled = game.record.takeBackTarget() < 0;
+    $('redo').disabled = !game.record.redoTarget();
+    $('step-first').disabled = $('step-back').disabled = this.shownPly() === 0;
+    $('step-forward').disabled = $('step-last').disabled = game.viewing === null;
+    $('save-log').disabled = !game.channel.engine;
+    const wanted = this.boardActive() ? game.record.human : null;
+    if (wanted === this.inputFor) return;
+    if (this.inputFor) this.board.disableMoveInput();
+    if (wanted) this.board.enableMoveInput(this.onInput, wanted === 'w' ? COLOR.white : COLOR.black);
+    this.inputFor = wanted;
+  }
+
+  show(animated = true) {
+    this.status();
+    const drawn = this.showBoard(animated);
+    this.showMoves();
+    this.updateControls();
+    return drawn;
+  }
+
+  // The engine's reply, drawn as a move; the board takes your next move
+  // while the reply is still being drawn.
+  showReply() {
+    this.drawings++;
+    this.game.drawing = false;
+    this.show(true);
+  }
+
+  // A new position (a new game, a take-back): the board ignores presses
+  // until it has drawn it (and finished with a move of yours before it), so
+  // it is offered for your move only once it is drawn.
+  redraw(animated = true) {
+    const game = this.game;
+    const id = game.channel.id;
+    const drawing = ++this.drawings;
+    game.drawing = true;
+    this.show(animated).then(() => {
+      if (id !== game.channel.id || drawing !== this.drawings) return;
+      game.drawing = false;
+      if ($('notice').textContent === STILL_DRAWING) this.notice('');
+      this.status();
+      this.updateControls();
+    });
+  }
+
+  // Turns the board to have `colour` ('w' or 'b') at the bottom. The board
+  // turns once at a time and drops a second request meanwhile, so the
+  // latest wish is kept and looked at again when a turn is done.
+  orient(colour) {
+    this.orientation = colour === 'w' ? COLOR.white : COLOR.black;
+    const board = this.board;
+    if (board.boardTurning || board.getOrientation() === this.orientation) return;
+    board.setOrientation(this.orientation).then(() => this.orient(this.orientation === COLOR.white ? 'w' : 'b'));
+  }
+
+  flip() {
+    this.orient(this.orientation === COLOR.white ? 'b' : 'w');
+  }
+
+  // Drops whatever is pending on the board: the promotion chooser, a piece
+  // picked up or being dragged, the marks of its moves.
+  cancelPending() {
+    const game = this.game;
+    const board = this.board;
+    if (board.isPromotionDialogShown()) board.getExtension(PromotionDialog).setDisplayState('hidden');
+    game.promoting = false;
+    if (game.selected) board.cancelMoveInput();
+    board.removeLegalMovesMarkers();
+    game.selected = null;
+  }
+}

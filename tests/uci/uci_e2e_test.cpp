@@ -55,7 +55,7 @@ TEST(UciE2e, HandshakeNamesTheEngineAndItsOptionsAndWritesNoFile) {
               "option name Debug Log File type string default \n"
               "option name Depth type spin default 4 min 1 max 9\n"
               "option name UCI_LimitStrength type check default false\n"
-              "option name UCI_Elo type spin default 1000 min 1000 max 2060\n"
+              "option name UCI_Elo type spin default 1170 min 1170 max 2005\n"
               "option name Use Time type check default false\n"
               "option name Ponder type check default false\nuciok\nreadyok\n");
     EXPECT_EQ(run.err, "");
@@ -513,10 +513,12 @@ TEST(UciE2e, StrengthAndTimeControls) {
         int iterations;    // -1: more than four
     };
     const Case cases[] = {
-        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\ngo", "info string UCI_Elo 1000: depth 1", 1},
-        {"setoption name UCI_Elo value 0\nsetoption name UCI_LimitStrength value true\ngo", "info string UCI_Elo 1000: depth 1", 1},
-        {"setoption name UCI_Elo value 1000\ngo", "", 4},  // the limit is off
-        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\ngo depth 3", "info string UCI_Elo 1000: depth 1", 3},
+        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1250\ngo", "info string UCI_Elo 1250: depth 1", 1},
+        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1400\ngo", "info string UCI_Elo 1400: depth 3", 3},
+        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1600\ngo", "info string UCI_Elo 1600: depth 4", 4},
+        {"setoption name UCI_Elo value 0\nsetoption name UCI_LimitStrength value true\ngo", "info string UCI_Elo 1170: depth 1", 1},
+        {"setoption name UCI_Elo value 1250\ngo", "", 4},  // the limit is off
+        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1250\ngo depth 3", "info string UCI_Elo 1250: depth 1", 3},
         // Without Use Time the limits change nothing.
         {"go nodes 50 movetime 1", "", 4},
         {"setoption name Use Time value true\ngo", "", 4},

@@ -1,10 +1,13 @@
 #include "protocol/ucilog.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/magic.h>)
 #include <linux/magic.h>
+#include <sys/vfs.h>
+#define PELVORN_FILESYSTEMTYPES
+#endif
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +30,8 @@ std::string NUMBEREDNAME(const std::string& ANAME, int ANUMBER) {
 
 // Whether the open file lives on a file system of the kernel's own
 // (process and system tables, devices) rather than one for files.
-bool ONPSEUDOFILESYSTEM(int AFD, const struct stat& ASTATUS) {
+bool ONPSEUDOFILESYSTEM([[maybe_unused]] int AFD, const struct stat& ASTATUS) {
+#ifdef PELVORN_FILESYSTEMTYPES
     struct statfs SYSTEM {};
     if (fstatfs(AFD, &SYSTEM) != 0) return true;
     switch (static_cast<unsigned long>(SYSTEM.f_type)) {
@@ -43,6 +47,7 @@ bool ONPSEUDOFILESYSTEM(int AFD, const struct stat& ASTATUS) {
             return true;
         default: break;
     }
+#endif
     // devtmpfs reports itself as tmpfs: what shares /dev's file system is refused.
     struct stat DEVSTATUS {};
     return stat("/dev", &DEVSTATUS) == 0 && DEVSTATUS.st_dev == ASTATUS.st_dev;

@@ -134,6 +134,7 @@ TEST_F(Decision, TheDeepestDepthFitsTheTables) {
         {"8/8/8/8/8/2k5/1p6/1K6 w - - 0 1", "b1a2"},        // a pawn about to queen
         {"1k6/1P6/1K6/8/8/8/8/8 w - - 0 1", "b6c6"},        // checks and a promotion
         {"8/8/1p6/1P6/8/k7/2K5/8 b - - 0 1", "a3b4"},       // a pawn to capture
+        {"6k1/8/6K1/8/8/8/8/7R w - - 0 1", "h1f1"},         // checks along every line
     };
     for (const auto& c : cases) {
         position(c.fen, "");

@@ -352,7 +352,9 @@ TEST(UciE2e, DepthOfAGoFromItsWordOrTheOption) {
         {"go depth 1", 1, ""},
         {"go depth 6", 6, ""},
         {"go depth 0", 1, "info string go depth 0 out of 1 to 9, 1 used"},
-        {"go depth 99999999999999999999", 9, "info string go depth 4503599627370496 out of 1 to 9, 9 used"},
+        // The deepest, on a position whose tree is small.
+        {"position fen 7k/8/6KQ/8/8/8/8/8 b - - 0 1\ngo depth 99999999999999999999", 9,
+         "info string go depth 4503599627370496 out of 1 to 9, 9 used"},
         {"go depth x", 4, "info string go depth needs a number, passed over"},
         {"setoption name Depth value 2\ngo", 2, ""},
         {"setoption name depth value 3\ngo wtime 100 btime 100", 3, ""},

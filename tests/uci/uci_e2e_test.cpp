@@ -413,7 +413,8 @@ TEST(UciE2e, ReadsWhileItSearchesOrCounts) {
     };
     const Case cases[] = {
         {"go depth 9", "info depth 1 ", "stop", "bestmove "},
-        {"go infinite", "info depth 1 ", "stop", "bestmove "},
+        // Analysis deepens past the Depth option's four plies.
+        {"go infinite", "info depth 5 ", "stop", "bestmove "},
         {"go perft 12", "", "stop", "Nodes searched: "},
         {"go depth 9", "info depth 1 ", "quit", ""},
         {"go perft 12", "", "quit", ""},

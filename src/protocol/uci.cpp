@@ -54,10 +54,6 @@ bool PONDEROPTION = false;            // "Ponder": declared, as UCI asks; change
 constexpr std::int16_t ELOMIN = LEVELS[0].ELO;
 constexpr std::int16_t ELOMAX = LEVELS[std::size(LEVELS) - 1].ELO;
 
-// The transcript, when "Debug Log File" names one; otherwise the engine's
-// own log lines go to a sink.
-std::FILE* DEBUGLOG = nullptr;
-std::FILE* SINK = nullptr;
 
 // ---- The dialogue while the engine thinks ----------------------------------------------
 
@@ -91,15 +87,6 @@ void WRITESTANDARD(std::string_view ALINE) {
     std::fflush(stdout);
 }
 
-// One line of the transcript, when there is one, flushed at once.
-void TRANSCRIBE(std::string_view APREFIX, std::string_view ALINE) {
-    if (DEBUGLOG == nullptr) return;
-    std::fwrite(APREFIX.data(), 1, APREFIX.size(), DEBUGLOG);
-    std::fwrite(ALINE.data(), 1, ALINE.size(), DEBUGLOG);
-    std::fputc('\n', DEBUGLOG);
-    std::fflush(DEBUGLOG);
-}
-
 // Every protocol line goes out here: to the GUI, then to the transcript.
 void SENDLINE(std::string_view ALINE) {
     UCIWRITER(ALINE);
@@ -119,15 +106,6 @@ long long CLAMPED(long long ANUMBER, long long ALOW, long long AHIGH, std::strin
 
 std::int16_t CLAMPEDDEPTH(long long ADEPTH, std::string_view AWHAT) {
     return static_cast<std::int16_t>(CLAMPED(ADEPTH, 1, UCIDEPTHLIMIT, AWHAT));
-}
-
-// Where the engine's own log lines (a refused move's check notice) go.
-void POINTAPPLOG() { APPLOG = DEBUGLOG != nullptr ? DEBUGLOG : SINK; }
-
-void CLOSELOG() {
-    if (DEBUGLOG != nullptr) std::fclose(DEBUGLOG);
-    DEBUGLOG = nullptr;
-    POINTAPPLOG();
 }
 
 // Sends a bestmove that "go infinite" or "go ponder" held back.
@@ -227,7 +205,7 @@ bool SPINVALUE(const std::string& AVALUE, const std::string& ANAME, long long& A
 
 void SETDEBUGLOG(std::string_view ALINE, std::string VALUE) {
     if (VALUE == "<empty>") VALUE.clear();
-    CLOSELOG();
+    CLOSEDEBUGLOG();
     if (VALUE.empty()) return;
     for (char C : VALUE)
         if (static_cast<unsigned char>(C) < 0x20) {
@@ -235,9 +213,7 @@ void SETDEBUGLOG(std::string_view ALINE, std::string VALUE) {
             return;
         }
     std::string TAKEN;
-    DEBUGLOG = UCIOPENFILE(VALUE, TAKEN);
-    POINTAPPLOG();
-    if (DEBUGLOG == nullptr) {
+    if (!STARTDEBUGLOG(UCIOPENFILE(VALUE, TAKEN))) {
         INFOSTRING("cannot open debug log file " + SHOWN(VALUE) + " as a plain file, no log");
         return;
     }
@@ -637,10 +613,7 @@ int UCIPERFTLIMIT = 12;
 int UCIDEPTHLIMIT = DEEPESTDEPTH;
 
 void UCIRESET() {
-    CLOSELOG();
-    if (SINK == nullptr) SINK = std::fopen("/dev/null", "w");
-    if (SINK == nullptr) SINK = std::tmpfile();
-    POINTAPPLOG();
+    CLOSEDEBUGLOG();
     INITIALIZE();
     KEPTSTART = STARTKEY;
     KEPTMOVES.clear();
@@ -674,13 +647,13 @@ bool UCICOMMAND(std::string_view ALINE) {
     return !QUITWANTED;
 }
 
-void UCIFINISH() { CLOSELOG(); }
+void UCIFINISH() { CLOSEDEBUGLOG(); }
 
 int PELVORNUCI() {
     // A closed standard output must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     UCIRESET();
-    if (SINK == nullptr) {
+    if (!HAVESINK()) {
         std::fputs("pelvorn-uci: cannot open /dev/null or a temporary file\n", stderr);
         return 2;
     }

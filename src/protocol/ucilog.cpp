@@ -12,7 +12,12 @@
 
 #include <cerrno>
 
+#include "pelvorn.h"
+
 namespace {
+
+std::FILE* DEBUGLOG = nullptr;
+std::FILE* SINK = nullptr;
 
 // The names tried, as for pelvorn.log.
 constexpr int LOGNAMES = 100;
@@ -82,4 +87,29 @@ std::FILE* OPENDEBUGLOG(const std::string& ANAME, std::string& ATAKEN) {
         return LOGFILE;
     }
     return nullptr;
+}
+
+void CLOSEDEBUGLOG() {
+    if (DEBUGLOG != nullptr) std::fclose(DEBUGLOG);
+    DEBUGLOG = nullptr;
+    if (SINK == nullptr) SINK = std::fopen("/dev/null", "w");
+    if (SINK == nullptr) SINK = std::tmpfile();
+    APPLOG = SINK;
+}
+
+bool HAVESINK() { return SINK != nullptr; }
+
+bool STARTDEBUGLOG(std::FILE* AFILE) {
+    if (AFILE == nullptr) return false;
+    DEBUGLOG = AFILE;
+    APPLOG = DEBUGLOG;
+    return true;
+}
+
+void TRANSCRIBE(std::string_view APREFIX, std::string_view ALINE) {
+    if (DEBUGLOG == nullptr) return;
+    std::fwrite(APREFIX.data(), 1, APREFIX.size(), DEBUGLOG);
+    std::fwrite(ALINE.data(), 1, ALINE.size(), DEBUGLOG);
+    std::fputc('\n', DEBUGLOG);
+    std::fflush(DEBUGLOG);
 }

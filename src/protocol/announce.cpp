@@ -8,7 +8,7 @@
 #include "search/decision.h"
 
 void COMPUTERMOVE() {
-    const DECISIONTYPE DECISION = DECIDEMOVE();
+    const DECISIONTYPE DECISION = DECIDEMOVE(MINDEPTH);
     switch (DECISION.KIND) {
         case KINGCAPTURABLE: SEND("# Checkmate!"); return;
         case NOMOVECHECKED: SEND("# Congratulations: Pelvorn is checkmated!"); return;

@@ -8,6 +8,7 @@
 #include "evaluation/assessment.h"
 #include "search/movepick.h"
 #include "search/ordering.h"
+#include "search/stop.h"
 #ifdef PELVORN_VERIFY
 #include "board/verify.h"
 #endif
@@ -16,10 +17,6 @@ std::uint64_t NODES = 0;
 std::int16_t MAXEXTENSION;
 
 namespace {
-
-// The capture search goes on while DISTANCE is this or more: six plies below
-// the nominal depth at the most.
-constexpr int DEEPESTCAPTURES = -5;
 
 // How far outside the window a recapture may leave the static value and
 // still be extended.
@@ -38,6 +35,9 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
 
 [[gnu::flatten]] SCORETYPE ALPHABETA(SCORETYPE AALPHA, SCORETYPE ABETA, std::int16_t DISTANCE) {
     NODES++;
+    // A stopped search unwinds at once; its values are discarded.
+    if (NODES >= NEXTPOLL) [[unlikely]]
+        if (POLLSTOP()) return 0;
 
 #ifdef PELVORN_VERIFY
     VERIFYNODE(AALPHA, ABETA);

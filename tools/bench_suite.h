@@ -8,13 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "board/movestack.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"
 #include "protocol/announce.h"
 #include "protocol/moveinput.h"
 #include "protocol/notation.h"
-#include "search/alphabeta.h"
 #include "search/decision.h"
 
 struct BENCHPOSITIONTYPE {
@@ -99,7 +97,7 @@ struct BENCHRESULTTYPE {
 // could leave behind for this one: the main line and killers, which order
 // the moves, and the mobility sums, which the assessment reads before a ply
 // generates its own. The caller gives SEND somewhere to write: APPLOG open,
-// standard output wherever it wants the engine's lines.
+// OUTPUTWRITER wherever it wants the engine's lines.
 inline BENCHRESULTTYPE RUNBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION) {
     BENCHRESULTTYPE RESULT{false, "", 0, 0.0};
     INITIALIZE();
@@ -107,13 +105,11 @@ inline BENCHRESULTTYPE RUNBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION) {
     CLEARSEARCHMEMORY();
     INCHECK = 0;
 
-    const std::int16_t MOVER = SIDETOMOVE;
-    const std::uint64_t BEFORE = NODES;
     const auto START = std::chrono::steady_clock::now();
-    COMPUTERMOVE();
+    const DECISIONTYPE DECISION = COMPUTERMOVE();
     RESULT.SECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - START).count();
-    RESULT.NODES = NODES - BEFORE;
-    RESULT.PLAYED = SIDETOMOVE != MOVER;
-    if (RESULT.PLAYED) RESULT.MOVE = MOVENOTATION(MOVESTACK(0));
+    RESULT.NODES = DECISION.NODES;
+    RESULT.PLAYED = DECISION.KIND == MOVEPLAYED;
+    if (RESULT.PLAYED) RESULT.MOVE = MOVENOTATION(DECISION.MOVE);
     return RESULT;
 }

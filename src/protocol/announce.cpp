@@ -8,7 +8,7 @@
 #include "search/decision.h"
 
 DECISIONTYPE COMPUTERMOVE() {
-    const DECISIONTYPE DECISION = DECIDEMOVE();
+    const DECISIONTYPE DECISION = DECIDEMOVE(MINDEPTH);
     switch (DECISION.KIND) {
         case KINGCAPTURABLE: SEND("# Checkmate!"); return DECISION;
         case NOMOVECHECKED: SEND("# Congratulations: Pelvorn is checkmated!"); return DECISION;

@@ -40,6 +40,8 @@ std::string KEPTSTART = std::string(STARTKEY);
 std::vector<std::string> KEPTMOVES;
 
 bool DEBUGMODE = false;
+// The "Depth" option: the plies of a "go" that names none.
+std::int16_t DEPTHOPTION = MINDEPTH;
 // The transcript, when "Debug Log File" names one; otherwise the engine's
 // own log lines go to a sink.
 std::FILE* DEBUGLOG = nullptr;
@@ -260,12 +262,37 @@ std::string SCORETEXT(std::int16_t AVALUE) {
     return "cp " + std::to_string(AVALUE);
 }
 
+// A whole word of decimal digits, with a sign, as a number; false for
+// anything else. Numbers far out of range stand at the limits.
+bool NUMBEROF(std::string_view AWORD, long long& ANUMBER) {
+    std::size_t I = AWORD.size() > 1 && (AWORD[0] == '-' || AWORD[0] == '+') ? 1 : 0;
+    if (I == AWORD.size()) return false;
+    long long NUMBER = 0;
+    for (; I < AWORD.size(); I++) {
+        if (AWORD[I] < '0' || AWORD[I] > '9') return false;
+        NUMBER = std::min(NUMBER * 10 + (AWORD[I] - '0'), 1LL << 52);
+    }
+    ANUMBER = AWORD[0] == '-' ? -NUMBER : NUMBER;
+    return true;
+}
+
+// A depth the GUI asked for, brought into 1..DEEPESTDEPTH, saying so when it was not.
+std::int16_t CLAMPEDDEPTH(long long ADEPTH, std::string_view AWHAT) {
+    const long long DEPTH = std::clamp<long long>(ADEPTH, 1, DEEPESTDEPTH);
+    if (DEPTH != ADEPTH)
+        INFOSTRING(std::string(AWHAT) + " " + std::to_string(ADEPTH) + " out of 1 to " +
+                   std::to_string(DEEPESTDEPTH) + ", " + std::to_string(DEPTH) + " used");
+    return static_cast<std::int16_t>(DEPTH);
+}
+
 // ---- Commands ------------------------------------------------------------------------
 
 void HANDSHAKE() {
     SENDLINE("id name " PELVORN_NAME);
     SENDLINE("id author the Pelvorn developers");
     SENDLINE("option name Debug Log File type string default ");
+    SENDLINE("option name Depth type spin default " + std::to_string(MINDEPTH) + " min 1 max " +
+             std::to_string(DEEPESTDEPTH));
     SENDLINE("uciok");
 }
 
@@ -292,7 +319,17 @@ void SETOPTION(std::string_view ALINE, const std::vector<std::string_view>& AWOR
     std::string VALUE = VALUEAT != 0 ? TRIMMED(ALINE.substr(OFFSET(AWORDS[VALUEAT]) + 5)) : "";
     // Option names are read without regard to case or the blanks between words.
     const std::vector<std::string_view> NAMEWORDS = WORDSOF(NAME);
-    if (LOWERED(JOINED(NAMEWORDS, 0, NAMEWORDS.size())) != "debug log file") {
+    const std::string KEY = LOWERED(JOINED(NAMEWORDS, 0, NAMEWORDS.size()));
+    if (KEY == "depth") {
+        long long NUMBER = 0;
+        if (!NUMBEROF(VALUE, NUMBER)) {
+            INFOSTRING("Depth needs a number, nothing changed");
+            return;
+        }
+        DEPTHOPTION = CLAMPEDDEPTH(NUMBER, "Depth");
+        return;
+    }
+    if (KEY != "debug log file") {
         INFOSTRING("unknown option " + SHOWN(NAME) + ", nothing changed");
         return;
     }
@@ -409,19 +446,27 @@ void PERFTCOMMAND(const std::vector<std::string_view>& AWORDS, std::size_t AAT) 
 // UCI's lines; "go perft D" instead counts.
 void GO(const std::vector<std::string_view>& AWORDS) {
     bool HOLD = false;
+    std::int16_t PLIES = DEPTHOPTION;
     for (std::size_t I = 1; I < AWORDS.size(); I++) {
         if (AWORDS[I] == "perft") {
             PERFTCOMMAND(AWORDS, I);
             return;
         }
         if (AWORDS[I] == "infinite" || AWORDS[I] == "ponder") HOLD = true;
+        if (AWORDS[I] == "depth") {
+            long long NUMBER = 0;
+            if (I + 1 < AWORDS.size() && NUMBEROF(AWORDS[I + 1], NUMBER))
+                PLIES = CLAMPEDDEPTH(NUMBER, "go depth");
+            else
+                INFOSTRING("go depth needs a number, " + std::to_string(PLIES) + " used");
+        }
     }
 
     // The root board, for writing the main lines out after the move is played.
     std::int16_t ROOT[120];
     for (int S = 0; S <= 119; S++) ROOT[S] = BOARD(S);
     const std::int16_t SIDE = SIDETOMOVE;
-    const DECISIONTYPE DECISION = DECIDEMOVE();
+    const DECISIONTYPE DECISION = DECIDEMOVE(PLIES);
 
     std::string BEST = "bestmove 0000";
     switch (DECISION.KIND) {
@@ -484,6 +529,7 @@ void UCIRESET() {
     KEPTSTART = STARTKEY;
     KEPTMOVES.clear();
     DEBUGMODE = false;
+    DEPTHOPTION = MINDEPTH;
     HELD = false;
     HELDLINE.clear();
 }

@@ -16,10 +16,6 @@ std::int16_t MAXEXTENSION;
 
 namespace {
 
-// The capture search goes on while DISTANCE is this or more: six plies below
-// the nominal depth at the most.
-constexpr int DEEPESTCAPTURES = -5;
-
 // How far outside the window a recapture may leave the static value and
 // still be extended.
 constexpr int RECAPTUREMARGIN = 150;

@@ -7,8 +7,14 @@
 extern std::uint64_t NODES;
 
 // Ceiling on the ply up to which the current iteration may extend a line;
-// the move decision sets it before each iteration.
+// the move decision sets it before each iteration, EXTENSIONROOM plies
+// beyond the iteration's nominal depth.
 extern std::int16_t MAXEXTENSION;
+constexpr int EXTENSIONROOM = 3;
+
+// The capture search goes on while DISTANCE is this or more: six plies below
+// the nominal depth at the most.
+constexpr int DEEPESTCAPTURES = -5;
 
 // The value of the position on the board for the side to move, searched
 // DISTANCE plies deep (0 or less: captures only) with the window

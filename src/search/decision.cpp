@@ -36,7 +36,8 @@ void COPYLINE(FROMTOTYPE (&ALINE)[MAXPLY + 1]) {
 
 }  // namespace
 
-DECISIONTYPE DECIDEMOVE() {
+DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH) {
+    if (ADEPTH < 1 || ADEPTH > DEEPESTDEPTH) RANGEERROR(ADEPTH, 1, DEEPESTDEPTH, std::source_location::current());
     DECISIONTYPE DECISION{};
     const auto START = std::chrono::steady_clock::now();
     const std::uint64_t NODESBEFORE = NODES;
@@ -61,12 +62,12 @@ DECISIONTYPE DECIDEMOVE() {
     // ones try to beat it with a null window.
     std::int16_t LALPHA = -NOBOUND;
     std::int16_t LBETA = NOBOUND;
-    for (std::int16_t DISTANCE = 1; DISTANCE <= MINDEPTH; DISTANCE++) {
+    for (std::int16_t DISTANCE = 1; DISTANCE <= ADEPTH; DISTANCE++) {
         if (DISTANCE > 1) {
             LBETA = WRAP16(LALPHA + 100);
             LALPHA = WRAP16(LALPHA - 100);
         }
-        MAXEXTENSION = WRAP16(DISTANCE + 3);
+        MAXEXTENSION = WRAP16(DISTANCE + EXTENSIONROOM);
         for (std::int16_t I = 0; I <= STACKLIMIT(1) - 1; I++) {
             VALUE = SEARCHROOTMOVE(I, LALPHA, LBETA, DISTANCE);
             if (I == 0) {

@@ -57,8 +57,8 @@ inline void OUTPUTLINE(std::string_view ALINE) {
         if (static_cast<unsigned char>(C) < 0x20 || static_cast<unsigned char>(C) > 0x7e)
             FUZZSESSION::FAULT("unprintable byte in an output line", ALINE);
     if (ALINE == "id name Pelvorn Velkarune 0.0.1" || ALINE == "id author the Pelvorn developers" ||
-        ALINE == "option name Debug Log File type string default " || ALINE == "uciok" || ALINE == "readyok" ||
-        STARTSWITH(ALINE, "info string "))
+        (STARTSWITH(ALINE, "option name ") && ALINE.find(" type ") != std::string_view::npos) || ALINE == "uciok" ||
+        ALINE == "readyok" || STARTSWITH(ALINE, "info string "))
         return;
     if (STARTSWITH(ALINE, "info depth ")) {
         if (STARTSWITH(ALINE, "info depth 1 ") || STARTSWITH(ALINE, "info depth 0 ")) SEARCHES++;

@@ -45,14 +45,15 @@ public:
 
 }  // namespace
 
-TEST(UciE2e, HandshakeNamesTheEngineAndItsOneOptionAndWritesNoFile) {
+TEST(UciE2e, HandshakeNamesTheEngineAndItsOptionsAndWritesNoFile) {
     TempDir dir;
     const EngineRun run = runEngine("uci\nisready\nquit\n", dir.path);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "id name Pelvorn Velkarune 0.0.1\nid author the Pelvorn developers\n"
-              "option name Debug Log File type string default \nuciok\nreadyok\n");
+              "option name Debug Log File type string default \n"
+              "option name Depth type spin default 4 min 1 max 9\nuciok\nreadyok\n");
     EXPECT_EQ(run.err, "");
     // No log unless asked for.
     EXPECT_TRUE(fs::is_empty(dir.path));
@@ -335,6 +336,39 @@ TEST(UciE2e, DebugLogFileThatCannotBeOpenedIsSaidAndNothingElseChanges) {
 
 // pelvorn-uci's own reading of positions: ucinewgame and any other start
 // begin anew, a FEN of the start position is the start position.
+// "go depth N" and the Depth option set the number of iterations; a depth
+// out of range is said and clamped.
+TEST(UciE2e, DepthOfAGoFromItsWordOrTheOption) {
+    struct Case {
+        const char* lines;
+        int iterations;
+        const char* says;  // an info string, or ""
+    };
+    const Case cases[] = {
+        {"go depth 1", 1, ""},
+        {"go depth 6", 6, ""},
+        {"go depth 0", 1, "info string go depth 0 out of 1 to 9, 1 used"},
+        {"go depth 99999999999999999999", 9, "info string go depth 4503599627370496 out of 1 to 9, 9 used"},
+        {"go depth x", 4, "info string go depth needs a number, 4 used"},
+        {"setoption name Depth value 2\ngo", 2, ""},
+        {"setoption name depth value 3\ngo wtime 100 btime 100", 3, ""},
+        {"setoption name Depth value 2\ngo depth 3", 3, ""},
+        {"setoption name Depth value -3\ngo", 1, "info string Depth -3 out of 1 to 9, 1 used"},
+        {"setoption name Depth value two\ngo", 4, "info string Depth needs a number, nothing changed"},
+        {"setoption name Depth value 2\nucinewgame\ngo", 2, ""},
+    };
+    for (const Case& c : cases) {
+        const EngineRun run = runEngine("position startpos moves e2e4\n" + std::string(c.lines) + "\nquit\n");
+        ASSERT_EQ(run.status, 0) << c.lines;
+        const std::vector<std::string> infos = linesStartingWith(run.out, "info depth ");
+        ASSERT_EQ(infos.size(), static_cast<std::size_t>(c.iterations)) << c.lines << "\n" << run.out;
+        EXPECT_EQ(infos.back().rfind("info depth " + std::to_string(c.iterations) + " ", 0), 0u) << run.out;
+        const std::vector<std::string> said = linesStartingWith(run.out, "info string");
+        EXPECT_EQ(said, *c.says == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.says}) << run.out;
+        EXPECT_EQ(linesStartingWith(run.out, "bestmove").size(), 1u) << run.out;
+    }
+}
+
 TEST(UciE2e, TheStartPositionAsAFenIsStartpos) {
     const std::string moves = " moves e2e4 e7e5 g1f3\ngo\n";
     const EngineRun a = runEngine("position startpos" + moves + "quit\n");

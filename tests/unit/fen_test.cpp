@@ -60,7 +60,7 @@ void playSomeGame() {
     FRESHGAME();
     NODES = 0;
     ASSERT_TRUE(PLAYMOVES("e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1"));
-    DECIDEMOVE();
+    DECIDEMOVE(MINDEPTH);
 }
 
 }  // namespace

@@ -64,12 +64,11 @@ mkdir -p "$XDG_CONFIG_HOME/gnome-chess" "$XDG_CONFIG_HOME/glib-2.0/settings"
 cp "$XDG_CONFIG_HOME/gnome-chess/engines.conf" "$out/engines.conf"
 export GSETTINGS_BACKEND=keyfile
 
-# gnome-chess is a single-instance application: a session bus of our own.
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$scratch/bus" >/dev/null 2>&1 &
-bus_pid=$!
-for _ in $(seq 50); do [ -s "$scratch/bus" ] && break; sleep 0.1; done
-[ -s "$scratch/bus" ] || { echo "gnome-chess-levels: dbus-daemon did not start" >&2; exit 1; }
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/bus")
+# gnome-chess is a single-instance application: a session bus of our own,
+# which tells its address and its process on its first two lines.
+{ read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } < <(
+    dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null)
+[ -n "$bus_pid" ] || { echo "gnome-chess-levels: dbus-daemon did not start" >&2; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS
 
 faults=()

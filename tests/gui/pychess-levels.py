@@ -171,11 +171,10 @@ def main():
     engine = os.path.abspath(args.engine)
     discoverer.addEngine(os.path.basename(engine), engine, "uci", None, None)
 
-    loop = pychess_boot.event_loop()
-    levels = Levels(args, loop, dialogue)
+    levels = Levels(args, pychess_boot.event_loop(), dialogue)
     discoverer.connect_after("all_engines_discovered", levels.engines_discovered)
-    pychess_boot.run(loop)
-    return 1 if levels.failed else 0
+    pychess_boot.run(levels.loop)
+    return int(levels.failed)
 
 
 if __name__ == "__main__":

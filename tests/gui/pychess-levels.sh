@@ -31,23 +31,15 @@ mkdir -p "$out/engine"
 ln -s "$(cd "$(dirname "$engine")" && pwd)/$(basename "$engine")" "$out/engine/pelvorn-uci"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-pychess-levels.XXXXXX") || exit 1
-driver_pid=""
-cleanup() {
-    stop_group "$driver_pid"
-    stop_display
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+trap 'stop_display; rm -rf "$scratch"' EXIT
 trap 'exit 1' INT TERM HUP
 use_display pychess-levels "$scratch" 0 play
 private_home "$scratch"
 
+# In the foreground: timeout ends the driver and its engines at the limit.
 timeout -k 10 240 $python "$here/pychess-levels.py" --engine "$out/engine/pelvorn-uci" --out "$out" \
-    --level 2:2 --level 20:4 >"$out/driver.out" 2>&1 &
-driver_pid=$!
-wait "$driver_pid"
+    --level 2:2 --level 20:4 >"$out/driver.out" 2>&1
 rc=$?
-driver_pid=""
 cat "$XDG_DATA_HOME"/pychess/*.log >"$out/pychess.log" 2>/dev/null
 grep -E '^(level|strength|pychess-levels)' "$out/driver.out"
 if [ $rc = 0 ] && [ "$(grep -c . "$out/levels.txt" 2>/dev/null)" = 2 ]; then

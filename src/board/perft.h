@@ -8,6 +8,11 @@
 
 #include "board/movestack.h"
 
+// Asked now and then during a count (nullptr: never): true cuts the count
+// short, and the counts returned are then partial; PERFTCUT says so.
+extern bool (*PERFTPOLL)();
+extern bool PERFTCUT;
+
 // The leaves of the tree of legal moves ADEPTH plies deep.
 std::uint64_t PERFT(int ADEPTH);
 

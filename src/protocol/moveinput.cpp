@@ -10,45 +10,63 @@
 #include "pelvorn.h"
 #include "protocol/notation.h"
 
-std::int16_t INPUTMOVE(std::string_view AMOVE) {
-    if (AMOVE.size() < 4) return 0;
-    const std::int16_t LFROM = FIELDNUMBER(AMOVE);
-    const std::int16_t LTO = FIELDNUMBER(AMOVE.substr(2));
+MOVETEXTTYPE READMOVE(std::string_view AMOVE) {
+    MOVETEXTTYPE MOVE{};
+    MOVE.FROMFIELD = FIELDNUMBER(AMOVE);
+    MOVE.TOFIELD = AMOVE.size() >= 2 ? FIELDNUMBER(AMOVE.substr(2)) : 0;
+    MOVE.PROMOTION = AMOVE.size() >= 5 ? AMOVE[4] : '\0';
+    MOVE.EXACT = MOVE.FROMFIELD != 0 && MOVE.TOFIELD != 0 &&
+                 (AMOVE.size() == 4 || (AMOVE.size() == 5 && std::string_view("qrbn").find(AMOVE[4]) != std::string_view::npos));
+    return MOVE;
+}
 
+int FINDMOVE(const MOVETEXTTYPE& AMOVE) {
     // The generator knows the rules; the first record with these squares is the move.
     GENERATEMOVES(1);
     int I = -1;
     for (int SLOT = STACKLIMIT(DEPTH); SLOT <= STACKLIMIT(DEPTH + 1) - 1; SLOT++) {
-        if (MOVESTACK(SLOT).FROMFIELD == LFROM && MOVESTACK(SLOT).TOFIELD == LTO) {
+        if (MOVESTACK(SLOT).FROMFIELD == AMOVE.FROMFIELD && MOVESTACK(SLOT).TOFIELD == AMOVE.TOFIELD) {
             I = SLOT;
             break;
         }
     }
-    if (I < 0) return 0;
-
     // Promotions stand as four records: queen, knight, bishop, rook.
-    if (MOVESTACK(I).PROMOTEDPIECE != 0 && AMOVE.size() >= 5) {
-        if (AMOVE[4] == 'n')
+    if (I >= 0 && MOVESTACK(I).PROMOTEDPIECE != 0) {
+        if (AMOVE.PROMOTION == 'n')
             I += 1;
-        else if (AMOVE[4] == 'b')
+        else if (AMOVE.PROMOTION == 'b')
             I += 2;
-        else if (AMOVE[4] == 'r')
+        else if (AMOVE.PROMOTION == 'r')
             I += 3;
     }
+    return I;
+}
 
+bool MOVERKINGSAFE() {
+    return SIDETOMOVE == -1 ? ATTACKINGFIELD(WKING, -1) == 0 : ATTACKINGFIELD(BKING, 1) == 0;
+}
+
+MOVEPLAYTYPE PLAYMOVE(const MOVETEXTTYPE& AMOVE) {
+    const int I = FINDMOVE(AMOVE);
+    if (I < 0) return NOSUCHMOVE;
     INITGAMETREE();
     PERFORMMOVE(static_cast<std::int16_t>(I));
 
     // The only legality test: the mover's king must not stand attacked.
-    const bool WHITEMOVED = SIDETOMOVE == -1;
-    const std::int16_t KINGSQUARE = WHITEMOVED ? WKING : BKING;
-    if (ATTACKINGFIELD(KINGSQUARE, SIDETOMOVE) != 0) {
+    if (!MOVERKINGSAFE()) {
+        const bool WHITEMOVED = SIDETOMOVE == -1;
+        const std::int16_t KINGSQUARE = WHITEMOVED ? WKING : BKING;
         WRITELOG(std::string(WHITEMOVED ? "** White king on " : "** Black king on ") + FIELDNOTATION(KINGSQUARE) +
                  " is being checked.");
         TAKEBACKMOVE(static_cast<std::int16_t>(I));
-        return 0;
+        return KINGATTACKED;
     }
-    return 1;
+    return PLAYED;
+}
+
+std::int16_t INPUTMOVE(std::string_view AMOVE) {
+    if (AMOVE.size() < 4) return 0;
+    return PLAYMOVE(READMOVE(AMOVE)) == PLAYED ? 1 : 0;
 }
 
 bool PLAYMOVES(std::string_view AMOVES) {

@@ -2,7 +2,18 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <vector>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+
 std::FILE* COMMANDINPUT = nullptr;
+std::atomic<int> PENDINGLINES{0};
 
 namespace {
 
@@ -24,8 +35,6 @@ struct CHARSOURCE {
         return C;
     }
 };
-
-bool ISBLANK(int C) { return C == ' ' || C == '\t'; }
 
 // Consumes a line feed, carriage return (with a line feed after it) or comma
 // if one comes next; anything else stays in the input.
@@ -103,16 +112,101 @@ bool READCOMMAND(std::string& ACOMMAND) {
     // A terminal: one whole line per command; what follows the command on
     // that line (after a comma or a closing quote) is dropped.
     std::string LINE;
-    int C = std::getc(INPUT);
-    if (C == EOF) {
+    bool TOOLONG = false;
+    if (!READLINE(INPUT, LINE, SIZE_MAX, TOOLONG)) {
         ACOMMAND.clear();
         return false;
-    }
-    while (C != EOF && C != '\n') {
-        LINE.push_back(static_cast<char>(C));
-        C = std::getc(INPUT);
     }
     CHARSOURCE SOURCE{nullptr, &LINE, 0};
     PARSECOMMAND(SOURCE, ACOMMAND);
     return true;
+}
+
+bool ISBLANK(int C) { return C == ' ' || C == '\t'; }
+
+bool READLINE(std::FILE* AINPUT, std::string& ALINE, std::size_t ALIMIT, bool& ATOOLONG) {
+    ALINE.clear();
+    ATOOLONG = false;
+    int C = std::getc(AINPUT);
+    if (C == EOF) return false;
+    while (C != EOF && C != '\n') {
+        if (ALINE.size() < ALIMIT)
+            ALINE += static_cast<char>(C);
+        else
+            ATOOLONG = true;
+        C = std::getc(AINPUT);
+    }
+    if (ATOOLONG) ALINE.clear();
+    if (!ALINE.empty() && ALINE.back() == '\r') ALINE.pop_back();
+    return true;
+}
+
+namespace {
+
+// Never destroyed: the reading thread may still use them as the process ends.
+std::mutex& QUEUELOCK = *new std::mutex;
+std::condition_variable& QUEUEFILLED = *new std::condition_variable;
+std::deque<INPUTLINETYPE>& QUEUE = *new std::deque<INPUTLINETYPE>;
+std::FILE* READINPUT = nullptr;
+std::size_t READLIMIT = 0;
+bool THREADED = false;
+
+// Whether bytes of the stream are read ahead and wait in its buffer.
+bool READAHEAD([[maybe_unused]] std::FILE* AINPUT) {
+#ifdef __GLIBC__
+    return AINPUT->_IO_read_ptr < AINPUT->_IO_read_end;
+#else
+    return false;
+#endif
+}
+
+INPUTLINETYPE READONE() {
+    INPUTLINETYPE LINE{};
+    LINE.END = !READLINE(READINPUT, LINE.TEXT, READLIMIT, LINE.TOOLONG);
+    return LINE;
+}
+
+}  // namespace
+
+void STARTREADING(std::FILE* AINPUT, std::size_t ALIMIT) {
+    READINPUT = AINPUT;
+    READLIMIT = ALIMIT;
+#ifndef __EMSCRIPTEN__
+    THREADED = true;
+    // The thread lives as long as the process: at the end of the dialogue
+    // the program ends with it still waiting for input.
+    std::thread([] {
+        for (;;) {
+            // The lines of one write of the GUI's, as far as they are read
+            // ahead, join the queue together: the dialogue then sees a
+            // batch of commands as one, whatever the timing.
+            std::vector<INPUTLINETYPE> BATCH;
+            do BATCH.push_back(READONE());
+            while (!BATCH.back().END && READAHEAD(READINPUT));
+            const bool END = BATCH.back().END;
+            {
+                std::lock_guard<std::mutex> GUARD(QUEUELOCK);
+                for (INPUTLINETYPE& LINE : BATCH) QUEUE.push_back(std::move(LINE));
+                PENDINGLINES.fetch_add(static_cast<int>(BATCH.size()), std::memory_order_release);
+            }
+            QUEUEFILLED.notify_one();
+            if (END) return;
+        }
+    }).detach();
+#endif
+}
+
+INPUTLINETYPE NEXTLINE() {
+    if (!THREADED) return READONE();
+    std::unique_lock<std::mutex> GUARD(QUEUELOCK);
+    QUEUEFILLED.wait(GUARD, [] { return !QUEUE.empty(); });
+    INPUTLINETYPE LINE = std::move(QUEUE.front());
+    QUEUE.pop_front();
+    PENDINGLINES.fetch_sub(1, std::memory_order_relaxed);
+    return LINE;
+}
+
+void ENDREADING(int ASTATUS) {
+    std::fflush(stdout);
+    std::_Exit(ASTATUS);
 }

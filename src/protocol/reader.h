@@ -1,6 +1,8 @@
-// Reading the GUI's commands from standard input.
+// Reading the GUI's commands from standard input: the XBoard program's
+// commands, and the lines of either front end.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -19,3 +21,37 @@ constexpr std::size_t MAXCOMMAND = 4096;
 // Reads the next command text into ACOMMAND. Returns false, with ACOMMAND
 // empty, when the input ends before any character of a command.
 bool READCOMMAND(std::string& ACOMMAND);
+
+// ---- Lines ------------------------------------------------------------------------
+
+// The blanks between words: space and tab.
+bool ISBLANK(int C);
+
+// Reads one line from AINPUT into ALINE, without its line feed and a
+// carriage return before it. A line longer than ALIMIT bytes is read to its
+// end but kept empty, with ATOOLONG set. False at the end of input.
+bool READLINE(std::FILE* AINPUT, std::string& ALINE, std::size_t ALIMIT, bool& ATOOLONG);
+
+// ---- Reading while the engine thinks ---------------------------------------------------
+// A thread of its own reads the lines and queues them, so that the
+// dialogue can look at what came while it searches or counts.
+
+struct INPUTLINETYPE {
+    std::string TEXT;
+    bool TOOLONG;  // the line was longer than the limit; TEXT is empty
+    bool END;      // the input ended here; no line
+};
+
+// Starts the reading thread on AINPUT. Without threads (WebAssembly) it
+// does nothing, and NEXTLINE reads AINPUT itself.
+void STARTREADING(std::FILE* AINPUT, std::size_t ALIMIT);
+
+// The next line, waiting for it; an END entry once the input has ended.
+INPUTLINETYPE NEXTLINE();
+
+// Lines queued and not yet taken: a look that costs one load.
+extern std::atomic<int> PENDINGLINES;
+
+// Ends the process with ASTATUS once standard output is flushed, without
+// waiting for the reading thread, which may be blocked in a read.
+[[noreturn]] void ENDREADING(int ASTATUS);

@@ -1,24 +1,25 @@
 #include "protocol/uci.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
 #include <vector>
 
 #include "board/fen.h"
-#include "board/makemove.h"
-#include "board/movestack.h"
 #include "board/perft.h"
-#include "board/scores.h"
+#include "board/snapshot.h"
 #include "board/state.h"
 #include "pelvorn.h"
+#include "protocol/levels.h"
+#include "protocol/mainline.h"
 #include "protocol/moveinput.h"
 #include "protocol/notation.h"
+#include "protocol/reader.h"
+#include "protocol/ucilog.h"
 #include "search/decision.h"
+#include "search/stop.h"
 #include "version.h"
 
 namespace {
@@ -38,18 +39,50 @@ std::string KEPTSTART = std::string(STARTKEY);
 // Every move the engine state has played since then: the GUI's, as it wrote
 // them, and the engine's own bestmoves.
 std::vector<std::string> KEPTMOVES;
+// The last "position" was refused, or its moves stopped at a bad one: no
+// search until the next accepted one.
+bool NOPOSITION = false;
+
+// ---- Options ----------------------------------------------------------------------------
 
 bool DEBUGMODE = false;
-// The "Depth" option: the plies of a "go" that names none.
-std::int16_t DEPTHOPTION = MINDEPTH;
+std::int16_t DEPTHOPTION = MINDEPTH;  // "Depth": the plies of a go that names none
+bool LIMITSTRENGTH = false;           // "UCI_LimitStrength"
+std::int16_t ELOOPTION = 0;           // "UCI_Elo"; 0 until set, then within the levels
+bool USETIME = false;                 // "Use Time": nodes, movetime and clocks limit a go
+bool PONDEROPTION = false;            // "Ponder": declared, as UCI asks; changes nothing
+
+constexpr std::int16_t ELOMIN = LEVELS[0].ELO;
+constexpr std::int16_t ELOMAX = LEVELS[std::size(LEVELS) - 1].ELO;
+
 // The transcript, when "Debug Log File" names one; otherwise the engine's
 // own log lines go to a sink.
 std::FILE* DEBUGLOG = nullptr;
 std::FILE* SINK = nullptr;
 
+// ---- The dialogue while the engine thinks ----------------------------------------------
+
 // A bestmove held back by "go infinite" or "go ponder" until "stop" or "ponderhit".
 bool HELD = false;
 std::string HELDLINE;
+// What came while the engine thought: "stop" or the end, and the commands
+// to handle once it is done, already in the transcript.
+bool STOPWANTED = false;
+bool QUITWANTED = false;
+std::deque<INPUTLINETYPE> LATER;
+// Lines that were already queued when the search or count began: the GUI
+// sent them ahead of its answer. A "quit" or the end among them waits for
+// the answer, as a script of commands expects, unless the search holds its
+// bestmove and would never end by itself.
+int TYPEDAHEAD = 0;
+bool HOLDING = false;
+
+// Marks the start of a search or a count, ASHOLDS when it holds its bestmove.
+void STARTTHINKING(bool AHOLDS) {
+    STOPWANTED = false;
+    TYPEDAHEAD = PENDINGLINES.load(std::memory_order_acquire);
+    HOLDING = AHOLDS;
+}
 
 // The writer of the program: one line to standard output, flushed.
 void WRITESTANDARD(std::string_view ALINE) {
@@ -57,22 +90,6 @@ void WRITESTANDARD(std::string_view ALINE) {
     std::fwrite(ALINE.data(), 1, ALINE.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-}
-
-std::FILE* OPENREGULARFILE(const std::string& ANAME) {
-    // The name is the GUI's: opened as given, never through a shell, and
-    // only as a plain file, so that no device or pipe is written to.
-    const int FD = open(ANAME.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    if (FD < 0) return nullptr;
-    struct stat STATUS {};
-    if (fstat(FD, &STATUS) != 0 || !S_ISREG(STATUS.st_mode)) {
-        close(FD);
-        return nullptr;
-    }
-    fcntl(FD, F_SETFL, fcntl(FD, F_GETFL) & ~O_NONBLOCK);
-    std::FILE* LOGFILE = fdopen(FD, "w");
-    if (LOGFILE == nullptr) close(FD);
-    return LOGFILE;
 }
 
 // One line of the transcript, when there is one, flushed at once.
@@ -102,9 +119,6 @@ std::string SHOWN(std::string_view ATEXT) {
 }
 
 void INFOSTRING(const std::string& ATEXT) { SENDLINE("info string " + ATEXT); }
-
-// UCI's words are separated by any white space.
-bool ISBLANK(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\v' || C == '\f'; }
 
 // The words of a line, as views into it.
 std::vector<std::string_view> WORDSOF(std::string_view ALINE) {
@@ -147,6 +161,33 @@ std::string LOWERED(std::string_view ATEXT) {
     return TEXT;
 }
 
+// A whole word of decimal digits, with a sign, as a number; false for
+// anything else. Numbers far out of range stand at the limits.
+bool NUMBEROF(std::string_view AWORD, long long& ANUMBER) {
+    std::size_t I = AWORD.size() > 1 && (AWORD[0] == '-' || AWORD[0] == '+') ? 1 : 0;
+    if (I == AWORD.size()) return false;
+    long long NUMBER = 0;
+    for (; I < AWORD.size(); I++) {
+        if (AWORD[I] < '0' || AWORD[I] > '9') return false;
+        NUMBER = std::min(NUMBER * 10 + (AWORD[I] - '0'), 1LL << 52);
+    }
+    ANUMBER = AWORD[0] == '-' ? -NUMBER : NUMBER;
+    return true;
+}
+
+// A number the GUI gave brought into ALOW..AHIGH, saying so when it was not.
+long long CLAMPED(long long ANUMBER, long long ALOW, long long AHIGH, std::string_view AWHAT) {
+    const long long NUMBER = std::clamp(ANUMBER, ALOW, AHIGH);
+    if (NUMBER != ANUMBER)
+        INFOSTRING(std::string(AWHAT) + " " + std::to_string(ANUMBER) + " out of " + std::to_string(ALOW) + " to " +
+                   std::to_string(AHIGH) + ", " + std::to_string(NUMBER) + " used");
+    return NUMBER;
+}
+
+std::int16_t CLAMPEDDEPTH(long long ADEPTH, std::string_view AWHAT) {
+    return static_cast<std::int16_t>(CLAMPED(ADEPTH, 1, UCIDEPTHLIMIT, AWHAT));
+}
+
 // Where the engine's own log lines (a refused move's check notice) go.
 void POINTAPPLOG() { APPLOG = DEBUGLOG != nullptr ? DEBUGLOG : SINK; }
 
@@ -163,126 +204,59 @@ void RELEASEHELD() {
     SENDLINE(HELDLINE);
 }
 
-// ---- Moves --------------------------------------------------------------------------
-
-// Plays one move of a "moves" list for the side to move, as the XBoard
-// program plays a move it is sent; the fault when it cannot.
-std::string PLAYGUIMOVE(std::string_view AMOVE) {
-    const bool FORM = (AMOVE.size() == 4 || AMOVE.size() == 5) && FIELDNUMBER(AMOVE) != 0 &&
-                      FIELDNUMBER(AMOVE.substr(2)) != 0 &&
-                      (AMOVE.size() == 4 || std::string_view("qrbn").find(AMOVE[4]) != std::string_view::npos);
-    if (!FORM) return "malformed move " + SHOWN(AMOVE);
-    const std::int16_t LFROM = FIELDNUMBER(AMOVE);
-    const std::int16_t LTO = FIELDNUMBER(AMOVE.substr(2));
-    const bool PROMOTES = BOARD(LFROM) == PAWN * SIDETOMOVE && (SIDETOMOVE == 1 ? LTO >= A8 : LTO <= H1);
-    if (AMOVE.size() == 5 && !PROMOTES) return "illegal move " + SHOWN(AMOVE) + " (not a promotion)";
-    // A promotion without its piece is to a queen, as the move input reads it.
-    if (INPUTMOVE(AMOVE) != 1) return "illegal move " + SHOWN(AMOVE);
-    KEPTMOVES.emplace_back(AMOVE);
-    return "";
+// The depth whose measured rating is nearest to UCI_Elo; the shallower on a tie.
+std::int16_t LEVELDEPTH() {
+    const LEVELTYPE* BEST = &LEVELS[0];
+    for (const LEVELTYPE& LEVEL : LEVELS)
+        if (std::abs(LEVEL.ELO - ELOOPTION) < std::abs(BEST->ELO - ELOOPTION)) BEST = &LEVEL;
+    return BEST->DEPTH;
 }
 
-// Whether a piece of side ASIDE attacks ASQUARE on the board copy AB: the
-// ray walk, for a line replayed away from the engine's own board.
-bool ATTACKEDON(const std::int16_t* AB, int ASQUARE, std::int16_t ASIDE) {
-    if (AB[ASQUARE - RANKSTEP * ASIDE + 1] == PAWN * ASIDE || AB[ASQUARE - RANKSTEP * ASIDE - 1] == PAWN * ASIDE)
-        return true;
-    for (int I = 8; I <= 15; I++)
-        if (AB[ASQUARE + OFFSET(I)] == KNIGHT * ASIDE) return true;
-    for (int I = 0; I <= 7; I++) {
-        int SQUARE = ASQUARE + OFFSET(I);
-        int STEPS = 1;
-        while (AB[SQUARE] == EMPTY) {
-            SQUARE += OFFSET(I);
-            STEPS++;
+void SAYLEVEL() {
+    if (LIMITSTRENGTH)
+        INFOSTRING("UCI_Elo " + std::to_string(ELOOPTION) + ": depth " + std::to_string(LEVELDEPTH()));
+}
+
+// ---- Reading while the engine thinks ----------------------------------------------------
+
+// The look of a search or a count at the lines that came meanwhile:
+// "isready" is answered at once, "stop", "quit" and the end stop it, and
+// the rest waits for the dialogue. True once it must stop.
+bool LOOKATINPUT() {
+    while (PENDINGLINES.load(std::memory_order_acquire) > 0) {
+        INPUTLINETYPE LINE = NEXTLINE();
+        const bool AHEAD = TYPEDAHEAD > 0;
+        if (AHEAD) TYPEDAHEAD--;
+        const bool DEFERRED = !LATER.empty() && LATER.back().END;
+        if (LINE.TOOLONG || DEFERRED) {
+            LATER.push_back(std::move(LINE));
+            continue;
         }
-        const std::int16_t PIECE = AB[SQUARE];
-        if (PIECE == BORDER || PIECE * ASIDE <= 0) continue;
-        const int KIND = PIECE < 0 ? -PIECE : PIECE;
-        if (KIND == KING ? STEPS == 1 : I >= FIGOFFSET(KIND).START && I <= FIGOFFSET(KIND).ENDS) return true;
-    }
-    return false;
-}
-
-// The main line of an iteration in coordinates, replayed on a copy of the
-// root board so that a pawn reaching the last rank gets its letter: the
-// root move's own when it is the move played, else a queen. The line ends
-// early at a move that the copy shows cannot be one, or that leaves its
-// own king attacked. The engine's own state is not touched: a generation
-// would change the search's memory.
-std::string LINETEXT(const FROMTOTYPE* ALINE, const std::int16_t* AROOT, std::int16_t ASIDE, const MOVETYPE* APLAYED,
-                     int& AMOVES) {
-    std::int16_t B[120];
-    std::copy(AROOT, AROOT + 120, B);
-    std::string TEXT;
-    AMOVES = 0;
-    std::int16_t SIDE = ASIDE;
-    for (int I = 0; I <= MAXPLY && ALINE[I].FROMFIELD != 0; I++) {
-        const int F = ALINE[I].FROMFIELD, T = ALINE[I].TOFIELD;
-        if (F < A1 || F > H8 || T < A1 || T > H8 || B[F] == BORDER || B[T] == BORDER) break;
-        const std::int16_t PIECE = B[F];
-        if (PIECE == EMPTY || (PIECE > 0) != (SIDE == 1) || (B[T] != EMPTY && (B[T] > 0) == (SIDE == 1)) ||
-            B[T] == KING || B[T] == -KING)
-            break;
-        std::string MOVE = FIELDNOTATION(static_cast<std::int16_t>(F)) + FIELDNOTATION(static_cast<std::int16_t>(T));
-        std::int16_t LANDS = PIECE;
-        if (PIECE == PAWN * SIDE && (SIDE == 1 ? T >= A8 : T <= H1)) {
-            char LETTER = 'q';
-            if (I == 0 && APLAYED != nullptr && APLAYED->FROMFIELD == F && APLAYED->TOFIELD == T &&
-                APLAYED->PROMOTEDPIECE != 0)
-                LETTER = static_cast<char>(FIGSYMBOL(APLAYED->PROMOTEDPIECE) - 'A' + 'a');
-            MOVE += LETTER;
-            const std::int16_t KIND = LETTER == 'n' ? KNIGHT : LETTER == 'b' ? BISHOP : LETTER == 'r' ? ROOK : QUEEN;
-            LANDS = static_cast<std::int16_t>(KIND * SIDE);
+        const std::vector<std::string_view> WORDS = WORDSOF(LINE.TEXT);
+        const std::string_view FIRST = WORDS.empty() ? std::string_view() : WORDS[0];
+        if (LINE.END || FIRST == "quit") {
+            if (!LINE.END) TRANSCRIBE("-> ", LINE.TEXT);
+            const bool SCRIPTED = AHEAD && !HOLDING;
+            if (!SCRIPTED) STOPWANTED = true;
+            if (!SCRIPTED && LATER.empty()) {
+                QUITWANTED = true;
+                break;
+            }
+            // After the answer and what came before it (a "stop" that
+            // releases a bestmove): kept as the end, nothing after it counts.
+            LINE.END = true;
+            LATER.push_back(std::move(LINE));
+            continue;
         }
-        // En passant: a pawn's diagonal step to an empty square takes the pawn beside it.
-        if (PIECE == PAWN * SIDE && (T - F) % RANKSTEP != 0 && B[T] == EMPTY) B[T - SIDE * RANKSTEP] = EMPTY;
-        // Castling: the king's two-square step brings its rook across.
-        if (PIECE == KING * SIDE && T - F == 2) std::swap(B[F + 1], B[F + 3]);
-        if (PIECE == KING * SIDE && F - T == 2) std::swap(B[F - 1], B[F - 4]);
-        B[T] = LANDS;
-        B[F] = EMPTY;
-        // A move that leaves its own king attacked ends the line: it stands
-        // there only as the search's proof of a mate or a stalemate.
-        int KINGSQUARE = 0;
-        for (int S = A1; S <= H8; S++)
-            if (B[S] == KING * SIDE) KINGSQUARE = S;
-        if (KINGSQUARE == 0 || ATTACKEDON(B, KINGSQUARE, static_cast<std::int16_t>(-SIDE))) break;
-        SIDE = static_cast<std::int16_t>(-SIDE);
-        TEXT += (AMOVES++ == 0 ? "" : " ") + MOVE;
+        TRANSCRIBE("-> ", LINE.TEXT);
+        if (FIRST == "isready") {
+            SENDLINE("readyok");
+            continue;
+        }
+        if (FIRST == "stop") STOPWANTED = true;
+        LATER.push_back(std::move(LINE));
     }
-    return TEXT;
-}
-
-// An iteration's value in UCI's terms: centipawns, or mate in moves,
-// positive when the engine mates.
-std::string SCORETEXT(std::int16_t AVALUE) {
-    if (AVALUE >= MATEBOUND) return "mate " + std::to_string((-MATED(1) - AVALUE) / 2 + 1);
-    if (AVALUE <= -MATEBOUND) return "mate " + std::to_string(-std::max(1, (AVALUE - MATED(0)) / 2));
-    return "cp " + std::to_string(AVALUE);
-}
-
-// A whole word of decimal digits, with a sign, as a number; false for
-// anything else. Numbers far out of range stand at the limits.
-bool NUMBEROF(std::string_view AWORD, long long& ANUMBER) {
-    std::size_t I = AWORD.size() > 1 && (AWORD[0] == '-' || AWORD[0] == '+') ? 1 : 0;
-    if (I == AWORD.size()) return false;
-    long long NUMBER = 0;
-    for (; I < AWORD.size(); I++) {
-        if (AWORD[I] < '0' || AWORD[I] > '9') return false;
-        NUMBER = std::min(NUMBER * 10 + (AWORD[I] - '0'), 1LL << 52);
-    }
-    ANUMBER = AWORD[0] == '-' ? -NUMBER : NUMBER;
-    return true;
-}
-
-// A depth the GUI asked for, brought into 1..DEEPESTDEPTH, saying so when it was not.
-std::int16_t CLAMPEDDEPTH(long long ADEPTH, std::string_view AWHAT) {
-    const long long DEPTH = std::clamp<long long>(ADEPTH, 1, DEEPESTDEPTH);
-    if (DEPTH != ADEPTH)
-        INFOSTRING(std::string(AWHAT) + " " + std::to_string(ADEPTH) + " out of 1 to " +
-                   std::to_string(DEEPESTDEPTH) + ", " + std::to_string(DEPTH) + " used");
-    return static_cast<std::int16_t>(DEPTH);
+    return STOPWANTED;
 }
 
 // ---- Commands ------------------------------------------------------------------------
@@ -292,8 +266,51 @@ void HANDSHAKE() {
     SENDLINE("id author the Pelvorn developers");
     SENDLINE("option name Debug Log File type string default ");
     SENDLINE("option name Depth type spin default " + std::to_string(MINDEPTH) + " min 1 max " +
-             std::to_string(DEEPESTDEPTH));
+             std::to_string(UCIDEPTHLIMIT));
+    SENDLINE("option name UCI_LimitStrength type check default false");
+    SENDLINE("option name UCI_Elo type spin default " + std::to_string(ELOMIN) + " min " + std::to_string(ELOMIN) +
+             " max " + std::to_string(ELOMAX));
+    SENDLINE("option name Use Time type check default false");
+    SENDLINE("option name Ponder type check default false");
     SENDLINE("uciok");
+}
+
+// A check option's value: true or false, any case.
+bool CHECKVALUE(const std::string& AVALUE, const std::string& ANAME, bool& ASETTING) {
+    const std::string VALUE = LOWERED(AVALUE);
+    if (VALUE != "true" && VALUE != "false") {
+        INFOSTRING(ANAME + " needs true or false, nothing changed");
+        return false;
+    }
+    ASETTING = VALUE == "true";
+    return true;
+}
+
+bool SPINVALUE(const std::string& AVALUE, const std::string& ANAME, long long& ANUMBER) {
+    if (NUMBEROF(AVALUE, ANUMBER)) return true;
+    INFOSTRING(ANAME + " needs a number, nothing changed");
+    return false;
+}
+
+void SETDEBUGLOG(std::string_view ALINE, std::string VALUE) {
+    if (VALUE == "<empty>") VALUE.clear();
+    CLOSELOG();
+    if (VALUE.empty()) return;
+    for (char C : VALUE)
+        if (static_cast<unsigned char>(C) < 0x20) {
+            INFOSTRING("debug log file name holds a control character, no log");
+            return;
+        }
+    std::string TAKEN;
+    DEBUGLOG = UCIOPENFILE(VALUE, TAKEN);
+    POINTAPPLOG();
+    if (DEBUGLOG == nullptr) {
+        INFOSTRING("cannot open debug log file " + SHOWN(VALUE) + " as a plain file, no log");
+        return;
+    }
+    TRANSCRIBE("", BANNER());
+    TRANSCRIBE("-> ", ALINE);
+    if (TAKEN != VALUE) INFOSTRING("debug log file " + SHOWN(VALUE) + " in use, writing " + SHOWN(TAKEN));
 }
 
 // "setoption name N [value V]", ALINE from the command word on.
@@ -316,45 +333,50 @@ void SETOPTION(std::string_view ALINE, const std::vector<std::string_view>& AWOR
     const std::size_t NAMESTART = OFFSET(AWORDS[NAMEAT]) + 4;
     const std::size_t NAMEEND = VALUEAT != 0 ? OFFSET(AWORDS[VALUEAT]) : ALINE.size();
     const std::string NAME = TRIMMED(ALINE.substr(NAMESTART, NAMEEND - NAMESTART));
-    std::string VALUE = VALUEAT != 0 ? TRIMMED(ALINE.substr(OFFSET(AWORDS[VALUEAT]) + 5)) : "";
+    const std::string VALUE = VALUEAT != 0 ? TRIMMED(ALINE.substr(OFFSET(AWORDS[VALUEAT]) + 5)) : "";
     // Option names are read without regard to case or the blanks between words.
     const std::vector<std::string_view> NAMEWORDS = WORDSOF(NAME);
     const std::string KEY = LOWERED(JOINED(NAMEWORDS, 0, NAMEWORDS.size()));
-    if (KEY == "depth") {
-        long long NUMBER = 0;
-        if (!NUMBEROF(VALUE, NUMBER)) {
-            INFOSTRING("Depth needs a number, nothing changed");
-            return;
-        }
-        DEPTHOPTION = CLAMPEDDEPTH(NUMBER, "Depth");
-        return;
-    }
-    if (KEY != "debug log file") {
+    long long NUMBER = 0;
+    if (KEY == "debug log file") {
+        SETDEBUGLOG(ALINE, VALUE);
+    } else if (KEY == "depth") {
+        if (SPINVALUE(VALUE, "Depth", NUMBER)) DEPTHOPTION = CLAMPEDDEPTH(NUMBER, "Depth");
+    } else if (KEY == "uci_limitstrength") {
+        if (CHECKVALUE(VALUE, "UCI_LimitStrength", LIMITSTRENGTH)) SAYLEVEL();
+    } else if (KEY == "uci_elo") {
+        if (!SPINVALUE(VALUE, "UCI_Elo", NUMBER)) return;
+        ELOOPTION = static_cast<std::int16_t>(CLAMPED(NUMBER, ELOMIN, ELOMAX, "UCI_Elo"));
+        SAYLEVEL();
+    } else if (KEY == "use time") {
+        CHECKVALUE(VALUE, "Use Time", USETIME);
+    } else if (KEY == "ponder") {
+        CHECKVALUE(VALUE, "Ponder", PONDEROPTION);
+    } else {
         INFOSTRING("unknown option " + SHOWN(NAME) + ", nothing changed");
-        return;
     }
-    if (VALUE == "<empty>") VALUE.clear();
-    CLOSELOG();
-    if (VALUE.empty()) return;
-    for (char C : VALUE)
-        if (static_cast<unsigned char>(C) < 0x20) {
-            INFOSTRING("debug log file name holds a control character, no log");
-            return;
-        }
-    DEBUGLOG = UCIOPENFILE(VALUE);
-    POINTAPPLOG();
-    if (DEBUGLOG == nullptr) {
-        INFOSTRING("cannot open debug log file " + SHOWN(VALUE) + " as a plain file, no log");
-        return;
-    }
-    TRANSCRIBE("", BANNER());
-    TRANSCRIBE("-> ", ALINE);
+}
+
+// Plays one move of a "moves" list for the side to move, as the XBoard
+// program plays a move it is sent; the fault when it cannot.
+std::string PLAYGUIMOVE(std::string_view AMOVE) {
+    const MOVETEXTTYPE MOVE = READMOVE(AMOVE);
+    if (!MOVE.EXACT) return "malformed move " + SHOWN(AMOVE);
+    const bool PROMOTES = BOARD(MOVE.FROMFIELD) == PAWN * SIDETOMOVE &&
+                          (SIDETOMOVE == 1 ? MOVE.TOFIELD >= A8 : MOVE.TOFIELD <= H1);
+    if (MOVE.PROMOTION != '\0' && !PROMOTES) return "illegal move " + SHOWN(AMOVE) + " (not a promotion)";
+    // A promotion without its piece is to a queen, as the move input reads it.
+    if (PLAYMOVE(MOVE) != PLAYED) return "illegal move " + SHOWN(AMOVE);
+    KEPTMOVES.emplace_back(AMOVE);
+    return "";
 }
 
 // "position startpos|fen F [moves ...]", by the translation: the same
 // start and a continuation of the kept moves plays just the new moves;
-// anything else starts anew and plays them all.
+// anything else starts anew and plays them all. A refused position leaves
+// none to search.
 void POSITION(const std::vector<std::string_view>& AWORDS) {
+    NOPOSITION = true;
     std::size_t I = 1;
     std::string START, FEN;
     if (I < AWORDS.size() && AWORDS[I] == "startpos") {
@@ -401,7 +423,9 @@ void POSITION(const std::vector<std::string_view>& AWORDS) {
         INFOSTRING(std::string(CONTINUES ? "continued" : "new game") + ", " + std::to_string(COUNT - FROM) +
                    " moves to play");
 
-    // Step 2. The new moves, as the XBoard program plays moves in force mode.
+    // Step 2. The new moves, as the XBoard program plays moves in force
+    // mode. The engine state keeps the moves before a bad one, so that the
+    // next position may continue them, but there is no position to search.
     for (std::size_t K = FROM; K < COUNT; K++) {
         const std::string FAULT = PLAYGUIMOVE(AWORDS[FIRSTMOVE + K]);
         if (!FAULT.empty()) {
@@ -409,10 +433,12 @@ void POSITION(const std::vector<std::string_view>& AWORDS) {
             return;
         }
     }
+    NOPOSITION = false;
 }
 
 // The legal moves and the leaves below each, from the position as it
 // stands; the engine's state is put back as it was, search memory and all.
+// A stop ends it with what it has counted.
 void PERFTCOMMAND(const std::vector<std::string_view>& AWORDS, std::size_t AAT) {
     int LEVEL = 0;
     if (AAT + 1 < AWORDS.size() && AWORDS[AAT + 1].size() <= 2) {
@@ -422,51 +448,169 @@ void PERFTCOMMAND(const std::vector<std::string_view>& AWORDS, std::size_t AAT) 
         INFOSTRING("go perft needs a depth of 1 to " + std::to_string(UCIPERFTLIMIT));
         return;
     }
-    const std::int16_t SAVEDDEPTH = DEPTH, SAVEDINDEX = INDEX;
-    const PLYTABLE SAVED[] = {EPFIELD, MATERIALBALANCE, MATERIALTOTAL, TOFIELD, MOBILITY, STACKLIMIT};
-    const auto SAVEDSTACK = MOVESTACK;
+    static SNAPSHOTTYPE SAVED;
+    TAKESTATE(SAVED);
+    STARTTHINKING(false);
+    PERFTPOLL = LOOKATINPUT;
+    const std::vector<PERFTMOVETYPE> MOVES = PERFTDIVIDE(LEVEL);
+    PERFTPOLL = nullptr;
+    RESTORESTATE(SAVED);
+    if (QUITWANTED) return;
     std::uint64_t TOTAL = 0;
-    for (const PERFTMOVETYPE& ENTRY : PERFTDIVIDE(LEVEL)) {
+    for (const PERFTMOVETYPE& ENTRY : MOVES) {
         SENDLINE(MOVENOTATION(ENTRY.MOVE) + ": " + std::to_string(ENTRY.COUNT));
         TOTAL += ENTRY.COUNT;
     }
+    if (PERFTCUT) INFOSTRING("perft stopped: the counts are partial");
     SENDLINE("Nodes searched: " + std::to_string(TOTAL));
-    DEPTH = SAVEDDEPTH;
-    INDEX = SAVEDINDEX;
-    EPFIELD = SAVED[0];
-    MATERIALBALANCE = SAVED[1];
-    MATERIALTOTAL = SAVED[2];
-    TOFIELD = SAVED[3];
-    MOBILITY = SAVED[4];
-    STACKLIMIT = SAVED[5];
-    MOVESTACK = SAVEDSTACK;
+}
+
+// An iteration's value in UCI's terms: centipawns, or mate in moves,
+// positive when the engine mates.
+std::string SCORETEXT(std::int16_t AVALUE) {
+    if (AVALUE >= MATEBOUND) return "mate " + std::to_string((-MATED(1) - AVALUE) / 2 + 1);
+    if (AVALUE <= -MATEBOUND) return "mate " + std::to_string(-std::max(1, (AVALUE - MATED(0)) / 2));
+    return "cp " + std::to_string(AVALUE);
+}
+
+// The main line of the latest finished iteration, and its length in moves.
+std::string LASTLINE;
+int LASTLINEMOVES = 0;
+
+// One info line per finished iteration, sent as it finishes; the board
+// then holds the root position.
+void REPORTITERATION(const ITERATIONTYPE& AREPORT) {
+    LASTLINE = LINETEXT(AREPORT.LINE, AREPORT.BEST, LASTLINEMOVES);
+    const std::uint64_t MS = AREPORT.MICROSECONDS / 1000;
+    const std::uint64_t NPS = AREPORT.MICROSECONDS > 0 ? AREPORT.NODES * 1000000 / AREPORT.MICROSECONDS : 0;
+    SENDLINE("info depth " + std::to_string(AREPORT.DISTANCE) + " score " + SCORETEXT(AREPORT.VALUE) + " nodes " +
+             std::to_string(AREPORT.NODES) + " time " + std::to_string(MS) + " nps " + std::to_string(NPS) +
+             (LASTLINEMOVES > 0 ? " pv " + LASTLINE : ""));
+}
+
+// The share of the clock one move may take, in microseconds: the time
+// left spread over the moves to the next control (30 when none is given),
+// plus most of the increment; never more than a third of what is left.
+// ASOFT gets the time after which no iteration starts.
+std::uint64_t CLOCKSHARE(long long ALEFT, long long AINCREMENT, long long AMOVESTOGO, std::uint64_t& ASOFT) {
+    const long long LEFT = std::max(ALEFT, 1LL);
+    const long long MOVES = AMOVESTOGO > 0 ? std::min(AMOVESTOGO, 30LL) : 30;
+    const long long SHARE = std::min(LEFT / MOVES + std::max(AINCREMENT, 0LL) * 3 / 4, LEFT / 3);
+    const long long MILLISECONDS = std::max(SHARE, 1LL);
+    ASOFT = static_cast<std::uint64_t>(MILLISECONDS) * 1000 / 2;
+    return static_cast<std::uint64_t>(MILLISECONDS) * 1000;
+}
+
+// The words of "go" that take a number.
+constexpr std::string_view NUMBERWORDS[] = {"depth", "nodes",     "movetime", "wtime", "btime",
+                                            "winc",  "binc",      "movestogo", "mate"};
+// Words that end a "searchmoves" list.
+constexpr std::string_view GOWORDS[] = {"depth", "nodes", "movetime", "wtime",   "btime",    "winc",
+                                        "binc",  "movestogo", "mate",  "infinite", "ponder", "perft"};
+
+bool ISONEOF(std::string_view AWORD, const std::string_view* AFIRST, const std::string_view* AEND) {
+    return std::find(AFIRST, AEND, AWORD) != AEND;
 }
 
 // "go": the decision, which plays its move on the board, reported in
 // UCI's lines; "go perft D" instead counts.
 void GO(const std::vector<std::string_view>& AWORDS) {
-    bool HOLD = false;
-    std::int16_t PLIES = DEPTHOPTION;
+    bool INFINITE = false, PONDER = false, DEPTHGIVEN = false, BUDGETGIVEN = false;
+    std::int16_t PLIES = 0;
+    long long TIME[2] = {-1, -1}, INCREMENT[2] = {0, 0}, MOVESTOGO = 0, MOVETIME = -1, NODELIMIT = 0;
+    std::vector<MOVETYPE> ROOTMOVES;
     for (std::size_t I = 1; I < AWORDS.size(); I++) {
-        if (AWORDS[I] == "perft") {
+        const std::string_view WORD = AWORDS[I];
+        if (WORD == "perft") {
             PERFTCOMMAND(AWORDS, I);
             return;
         }
-        if (AWORDS[I] == "infinite" || AWORDS[I] == "ponder") HOLD = true;
-        if (AWORDS[I] == "depth") {
-            long long NUMBER = 0;
-            if (I + 1 < AWORDS.size() && NUMBEROF(AWORDS[I + 1], NUMBER))
-                PLIES = CLAMPEDDEPTH(NUMBER, "go depth");
-            else
-                INFOSTRING("go depth needs a number, " + std::to_string(PLIES) + " used");
+        if (WORD == "infinite") INFINITE = true;
+        if (WORD == "ponder") PONDER = true;
+        if (WORD == "searchmoves") {
+            while (I + 1 < AWORDS.size() && !ISONEOF(AWORDS[I + 1], std::begin(GOWORDS), std::end(GOWORDS))) {
+                const MOVETEXTTYPE MOVE = READMOVE(AWORDS[++I]);
+                if (!MOVE.EXACT) {
+                    INFOSTRING("searchmoves: malformed move " + SHOWN(AWORDS[I]) + " passed over");
+                    continue;
+                }
+                MOVETYPE ROOT{};
+                ROOT.FROMFIELD = MOVE.FROMFIELD;
+                ROOT.TOFIELD = MOVE.TOFIELD;
+                const std::string_view LETTERS = "rbnq";
+                ROOT.PROMOTEDPIECE =
+                    MOVE.PROMOTION == '\0' ? 0 : static_cast<std::int16_t>(ROOK + LETTERS.find(MOVE.PROMOTION));
+                ROOTMOVES.push_back(ROOT);
+            }
+            continue;
+        }
+        if (!ISONEOF(WORD, std::begin(NUMBERWORDS), std::end(NUMBERWORDS))) continue;
+        long long NUMBER = 0;
+        if (I + 1 >= AWORDS.size() || !NUMBEROF(AWORDS[I + 1], NUMBER)) {
+            INFOSTRING("go " + std::string(WORD) + " needs a number, passed over");
+            continue;
+        }
+        I++;
+        if (WORD == "depth") {
+            PLIES = CLAMPEDDEPTH(NUMBER, "go depth");
+            DEPTHGIVEN = true;
+        } else if (WORD == "nodes") {
+            NODELIMIT = std::max(NUMBER, 1LL);
+            BUDGETGIVEN = true;
+        } else if (WORD == "movetime") {
+            MOVETIME = std::max(NUMBER, 1LL);
+            BUDGETGIVEN = true;
+        } else if (WORD == "wtime" || WORD == "btime") {
+            TIME[WORD[0] == 'w' ? 0 : 1] = NUMBER;
+            BUDGETGIVEN = true;
+        } else if (WORD == "winc" || WORD == "binc") {
+            INCREMENT[WORD[0] == 'w' ? 0 : 1] = NUMBER;
+        } else if (WORD == "movestogo") {
+            MOVESTOGO = NUMBER;
+        } else if (WORD == "mate") {
+            INFOSTRING("go mate is not supported: searched as a plain go");
         }
     }
+    const bool HOLD = INFINITE || PONDER;
 
-    // The root board, for writing the main lines out after the move is played.
-    std::int16_t ROOT[120];
-    for (int S = 0; S <= 119; S++) ROOT[S] = BOARD(S);
-    const std::int16_t SIDE = SIDETOMOVE;
-    const DECISIONTYPE DECISION = DECIDEMOVE(PLIES);
+    // Step 1. No position, no search.
+    if (NOPOSITION) {
+        INFOSTRING("no position: the last one was refused");
+        HELD = HOLD;
+        HELDLINE = "bestmove 0000";
+        if (!HOLD) SENDLINE(HELDLINE);
+        return;
+    }
+
+    // Step 2. The depth and the limits. Without Use Time (and without
+    // "infinite") the search is the same on any machine.
+    LIMITSTYPE LIMITS{};
+    LIMITS.ONITERATION = REPORTITERATION;
+    LIMITS.ROOTMOVES = ROOTMOVES;
+    const std::int16_t LEVEL = LIMITSTRENGTH ? LEVELDEPTH() : DEPTHOPTION;
+    if (!DEPTHGIVEN) PLIES = LEVEL;
+    if (INFINITE) {
+        if (!DEPTHGIVEN) PLIES = static_cast<std::int16_t>(UCIDEPTHLIMIT);
+    } else if (USETIME && BUDGETGIVEN && !PONDER) {
+        if (!DEPTHGIVEN) PLIES = LIMITSTRENGTH ? LEVEL : static_cast<std::int16_t>(UCIDEPTHLIMIT);
+        LIMITS.NODES = static_cast<std::uint64_t>(NODELIMIT);
+        const int SIDE = SIDETOMOVE == 1 ? 0 : 1;
+        std::uint64_t SOFT = 0;
+        if (TIME[SIDE] >= 0) LIMITS.MICROSECONDS = CLOCKSHARE(TIME[SIDE], INCREMENT[SIDE], MOVESTOGO, SOFT);
+        if (MOVETIME > 0 && (LIMITS.MICROSECONDS == 0 || MOVETIME * 1000 < static_cast<long long>(LIMITS.MICROSECONDS))) {
+            // Room for sending the move within the time.
+            LIMITS.MICROSECONDS = static_cast<std::uint64_t>(std::max(MOVETIME - std::min(MOVETIME / 10, 20LL), 1LL)) * 1000;
+            SOFT = LIMITS.MICROSECONDS / 2;
+        }
+        LIMITS.STARTBEFORE = SOFT;
+    }
+
+    // Step 3. The decision, its lines sent as its iterations finish.
+    STARTTHINKING(HOLD);
+    STOPPOLL = LOOKATINPUT;
+    const DECISIONTYPE DECISION = DECIDEMOVE(PLIES, LIMITS);
+    STOPPOLL = nullptr;
+    if (QUITWANTED) return;
 
     std::string BEST = "bestmove 0000";
     switch (DECISION.KIND) {
@@ -474,30 +618,20 @@ void GO(const std::vector<std::string_view>& AWORDS) {
         case NOMOVECHECKED: SENDLINE("info depth 0 score mate 0"); break;
         case NOMOVE: SENDLINE("info depth 0 score cp 0"); break;
         case MOVEPLAYED: {
-            for (int I = 0; I < DECISION.ITERATIONS; I++) {
-                const ITERATIONTYPE& REPORT = DECISION.REPORT[I];
-                int MOVES = 0;
-                const std::string LINE = LINETEXT(REPORT.LINE, ROOT, SIDE, &DECISION.MOVE, MOVES);
-                const std::uint64_t MS = REPORT.MICROSECONDS / 1000;
-                const std::uint64_t NPS = REPORT.MICROSECONDS > 0 ? REPORT.NODES * 1000000 / REPORT.MICROSECONDS : 0;
-                SENDLINE("info depth " + std::to_string(REPORT.DISTANCE) + " score " + SCORETEXT(REPORT.VALUE) +
-                         " nodes " + std::to_string(REPORT.NODES) + " time " + std::to_string(MS) + " nps " +
-                         std::to_string(NPS) + (MOVES > 0 ? " pv " + LINE : ""));
-            }
             const std::string MOVE = MOVENOTATION(DECISION.MOVE);
             KEPTMOVES.push_back(MOVE);
             BEST = "bestmove " + MOVE;
             // The reply the main line expects, when it starts with the move played.
-            const ITERATIONTYPE& LAST = DECISION.REPORT[DECISION.ITERATIONS - 1];
-            int MOVES = 0;
-            const std::string LINE = LINETEXT(LAST.LINE, ROOT, SIDE, &DECISION.MOVE, MOVES);
-            if (MOVES >= 2 && LINE.substr(0, LINE.find(' ')) == MOVE) {
+            const std::string& LINE = LASTLINE;
+            if (LASTLINEMOVES >= 2 && LINE.substr(0, LINE.find(' ')) == MOVE) {
                 const std::size_t SECOND = LINE.find(' ') + 1;
                 BEST += " ponder " + LINE.substr(SECOND, LINE.find(' ', SECOND) - SECOND);
             }
             break;
         }
     }
+    // An infinite search that ran to its end waits for "stop" all the same;
+    // one that was stopped has its "stop" among the lines still to handle.
     if (HOLD) {
         HELD = true;
         HELDLINE = BEST;
@@ -514,28 +648,8 @@ bool ISCOMMAND(std::string_view AWORD) {
     return std::find(std::begin(COMMANDS), std::end(COMMANDS), AWORD) != std::end(COMMANDS);
 }
 
-}  // namespace
-
-void (*UCIWRITER)(std::string_view ALINE) = WRITESTANDARD;
-std::FILE* (*UCIOPENFILE)(const std::string& ANAME) = OPENREGULARFILE;
-int UCIPERFTLIMIT = 12;
-
-void UCIRESET() {
-    CLOSELOG();
-    if (SINK == nullptr) SINK = std::fopen("/dev/null", "w");
-    if (SINK == nullptr) SINK = std::tmpfile();
-    POINTAPPLOG();
-    INITIALIZE();
-    KEPTSTART = STARTKEY;
-    KEPTMOVES.clear();
-    DEBUGMODE = false;
-    DEPTHOPTION = MINDEPTH;
-    HELD = false;
-    HELDLINE.clear();
-}
-
-bool UCICOMMAND(std::string_view ALINE) {
-    TRANSCRIBE("-> ", ALINE);
+// One line, already in the transcript.
+bool HANDLE(std::string_view ALINE) {
     std::vector<std::string_view> WORDS = WORDSOF(ALINE);
     // An unknown word is passed over, and the rest of the line read, as UCI asks.
     std::size_t SKIPPED = 0;
@@ -575,27 +689,59 @@ bool UCICOMMAND(std::string_view ALINE) {
     }
     // "stop" and "ponderhit" have released the held bestmove; without one
     // they come after it was sent, and need nothing.
-    return true;
+    return !QUITWANTED;
+}
+
+void TOOLONGLINE() { INFOSTRING("line of more than " + std::to_string(MAXLINE) + " bytes ignored"); }
+
+std::FILE* OPENLOGFILE(const std::string& ANAME, std::string& ATAKEN) { return OPENDEBUGLOG(ANAME, ATAKEN); }
+
+}  // namespace
+
+void (*UCIWRITER)(std::string_view ALINE) = WRITESTANDARD;
+std::FILE* (*UCIOPENFILE)(const std::string& ANAME, std::string& ATAKEN) = OPENLOGFILE;
+int UCIPERFTLIMIT = 12;
+int UCIDEPTHLIMIT = DEEPESTDEPTH;
+
+void UCIRESET() {
+    CLOSELOG();
+    if (SINK == nullptr) SINK = std::fopen("/dev/null", "w");
+    if (SINK == nullptr) SINK = std::tmpfile();
+    POINTAPPLOG();
+    INITIALIZE();
+    KEPTSTART = STARTKEY;
+    KEPTMOVES.clear();
+    NOPOSITION = false;
+    DEBUGMODE = false;
+    DEPTHOPTION = MINDEPTH;
+    LIMITSTRENGTH = false;
+    ELOOPTION = ELOMIN;
+    USETIME = false;
+    PONDEROPTION = false;
+    HELD = false;
+    HELDLINE.clear();
+    STOPWANTED = QUITWANTED = false;
+    LATER.clear();
+}
+
+bool UCICOMMAND(std::string_view ALINE) {
+    TRANSCRIBE("-> ", ALINE);
+    if (!HANDLE(ALINE)) return false;
+    // What came while the engine thought, in order.
+    while (!LATER.empty()) {
+        const INPUTLINETYPE LINE = std::move(LATER.front());
+        LATER.pop_front();
+        if (LINE.END) return false;
+        if (LINE.TOOLONG) {
+            TOOLONGLINE();
+            continue;
+        }
+        if (!HANDLE(LINE.TEXT)) return false;
+    }
+    return !QUITWANTED;
 }
 
 void UCIFINISH() { CLOSELOG(); }
-
-bool UCIREADLINE(std::FILE* AINPUT, std::string& ALINE, std::size_t ALIMIT, bool& ATOOLONG) {
-    ALINE.clear();
-    ATOOLONG = false;
-    int C = std::getc(AINPUT);
-    if (C == EOF) return false;
-    while (C != EOF && C != '\n') {
-        if (ALINE.size() < ALIMIT)
-            ALINE += static_cast<char>(C);
-        else
-            ATOOLONG = true;
-        C = std::getc(AINPUT);
-    }
-    if (ATOOLONG) ALINE.clear();
-    if (!ALINE.empty() && ALINE.back() == '\r') ALINE.pop_back();
-    return true;
-}
 
 int PELVORNUCI() {
     // A closed standard output must not end the program.
@@ -605,15 +751,16 @@ int PELVORNUCI() {
         std::fputs("pelvorn-uci: cannot open /dev/null or a temporary file\n", stderr);
         return 2;
     }
-    std::string LINE;
-    bool TOOLONG = false;
-    while (UCIREADLINE(stdin, LINE, MAXLINE, TOOLONG)) {
-        if (TOOLONG) {
-            INFOSTRING("line of more than " + std::to_string(MAXLINE) + " bytes ignored");
+    STARTREADING(stdin, MAXLINE);
+    for (;;) {
+        const INPUTLINETYPE LINE = NEXTLINE();
+        if (LINE.END) break;
+        if (LINE.TOOLONG) {
+            TOOLONGLINE();
             continue;
         }
-        if (!UCICOMMAND(LINE)) break;
+        if (!UCICOMMAND(LINE.TEXT)) break;
     }
     UCIFINISH();
-    return 0;
+    ENDREADING(0);
 }

@@ -7,7 +7,8 @@
 //    the moves the engine state has seen (the GUI's and its own bestmoves)
 //    plays just the new moves.
 //  - Any other position is "new" (or the FEN set up), then its moves.
-//  - "go" is the XBoard "go": the decision, which plays the move it finds.
+//  - "go" is the XBoard "go": the decision, which plays the move it finds,
+//    at the depth the options or the go's own words ask for.
 #pragma once
 
 #include <cstdio>
@@ -20,13 +21,17 @@
 // standard output unless a test puts another writer here.
 extern void (*UCIWRITER)(std::string_view ALINE);
 
-// Opens the file a "Debug Log File" value names, for writing from its start;
-// nullptr when it cannot. The fuzz target replaces it, so that no input
-// reaches the file system.
-extern std::FILE* (*UCIOPENFILE)(const std::string& ANAME);
+// Opens the file a "Debug Log File" value names, or the next free name
+// after it (OPENDEBUGLOG), for writing from its start, ATAKEN getting the
+// name opened; nullptr when it cannot. The fuzz target replaces it, so
+// that no input reaches the file system.
+extern std::FILE* (*UCIOPENFILE)(const std::string& ANAME, std::string& ATAKEN);
 
 // The deepest "go perft" served; the fuzz target lowers it.
 extern int UCIPERFTLIMIT;
+// The deepest search served (DEEPESTDEPTH); the fuzz target lowers it,
+// so that an input of many deep searches stays quick.
+extern int UCIDEPTHLIMIT;
 
 // ---- The dialogue ----------------------------------------------------------------------
 
@@ -34,18 +39,16 @@ extern int UCIPERFTLIMIT;
 // bestmove waiting, debug off, no log.
 void UCIRESET();
 
-// Handles one line from the GUI, without its line feed. Returns false once
-// the line was "quit".
+// Handles one line from the GUI, without its line feed, then the lines
+// that came while it searched or counted. Returns false once a line was
+// "quit" or the input ended meanwhile.
 bool UCICOMMAND(std::string_view ALINE);
 
 // Ends the dialogue: closes the log.
 void UCIFINISH();
 
-// Reads one line from AINPUT into ALINE, without its line feed and a
-// carriage return before it. A line longer than ALIMIT bytes is read to its
-// end but kept empty, with ATOOLONG set. False at the end of input.
-bool UCIREADLINE(std::FILE* AINPUT, std::string& ALINE, std::size_t ALIMIT, bool& ATOOLONG);
-
-// The whole program: lines from standard input until "quit" or its end.
-// Returns the exit status.
+// The whole program: lines from standard input until "quit" or its end,
+// read by a thread of their own so that "isready", "stop" and "quit" are
+// heard while the engine searches or counts. Ends the process, status 0,
+// or returns 2 when it cannot start.
 int PELVORNUCI();

@@ -7,6 +7,7 @@
 #include "board/scores.h"
 #include "evaluation/assessment.h"
 #include "search/movepick.h"
+#include "search/stop.h"
 #ifdef PELVORN_VERIFY
 #include "board/verify.h"
 #endif
@@ -33,6 +34,9 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
 
 [[gnu::flatten]] std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE) {
     NODES++;
+    // A stopped search unwinds at once; its values are discarded.
+    if (NODES >= NEXTPOLL) [[unlikely]]
+        if (POLLSTOP()) return 0;
 
 #ifdef PELVORN_VERIFY
     VERIFYNODE(AALPHA, ABETA);

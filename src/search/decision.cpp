@@ -8,6 +8,7 @@
 #include "board/state.h"
 #include "evaluation/assessment.h"
 #include "search/alphabeta.h"
+#include "search/stop.h"
 
 namespace {
 
@@ -34,13 +35,46 @@ void COPYLINE(FROMTOTYPE (&ALINE)[MAXPLY + 1]) {
     }
 }
 
+bool SAMEMOVE(const MOVETYPE& A, const MOVETYPE& B) {
+    return A.FROMFIELD == B.FROMFIELD && A.TOFIELD == B.TOFIELD && A.PROMOTEDPIECE == B.PROMOTEDPIECE;
+}
+
+// Keeps only the root moves the limits name, in their order of
+// generation; all of them when the limits name none that is there.
+void RESTRICTROOT(const std::vector<MOVETYPE>& AMOVES) {
+    if (AMOVES.empty()) return;
+    int KEPT = 0;
+    for (int I = 0; I <= STACKLIMIT(1) - 1; I++)
+        for (const MOVETYPE& MOVE : AMOVES)
+            if (SAMEMOVE(MOVESTACK(I), MOVE)) {
+                MOVESTACK(KEPT++) = MOVESTACK(I);
+                break;
+            }
+    if (KEPT == 0) return;
+    STACKLIMIT(1) = WRAP16(KEPT);
+    INDEX = WRAP16(KEPT);
+}
+
+// Microseconds since ASTART.
+std::uint64_t SINCE(std::chrono::steady_clock::time_point ASTART) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - ASTART).count());
+}
+
 }  // namespace
 
-DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH) {
+DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH) { return DECIDEMOVE(ADEPTH, LIMITSTYPE{}); }
+
+DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH, const LIMITSTYPE& ALIMITS) {
     if (ADEPTH < 1 || ADEPTH > DEEPESTDEPTH) RANGEERROR(ADEPTH, 1, DEEPESTDEPTH, std::source_location::current());
     DECISIONTYPE DECISION{};
     const auto START = std::chrono::steady_clock::now();
     const std::uint64_t NODESBEFORE = NODES;
+    BUDGETTYPE LBUDGET{};
+    LBUDGET.NODES = ALIMITS.NODES;
+    LBUDGET.TIMED = ALIMITS.MICROSECONDS != 0;
+    LBUDGET.DEADLINE = START + std::chrono::microseconds(ALIMITS.MICROSECONDS);
+    STARTPOLLING(LBUDGET);
 
     // Step 1. The position on the board becomes the root.
     INITGAMETREE();
@@ -56,19 +90,21 @@ DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH) {
 
     // Step 3. The root moves, generated once; only move-to-front reorders them.
     GENERATEMOVES(1);
+    RESTRICTROOT(ALIMITS.ROOTMOVES);
 
     // Step 4. Iterative deepening: a full window first, then an aspiration
     // window around the last value; the first move sets the bar, the later
     // ones try to beat it with a null window.
     std::int16_t LALPHA = -NOBOUND;
     std::int16_t LBETA = NOBOUND;
-    for (std::int16_t DISTANCE = 1; DISTANCE <= ADEPTH; DISTANCE++) {
+    for (std::int16_t DISTANCE = 1; DISTANCE <= ADEPTH && !STOPPED; DISTANCE++) {
+        if (DISTANCE > 1 && ALIMITS.STARTBEFORE != 0 && SINCE(START) >= ALIMITS.STARTBEFORE) break;
         if (DISTANCE > 1) {
             LBETA = WRAP16(LALPHA + 100);
             LALPHA = WRAP16(LALPHA - 100);
         }
         MAXEXTENSION = WRAP16(DISTANCE + EXTENSIONROOM);
-        for (std::int16_t I = 0; I <= STACKLIMIT(1) - 1; I++) {
+        for (std::int16_t I = 0; I <= STACKLIMIT(1) - 1 && !STOPPED; I++) {
             VALUE = SEARCHROOTMOVE(I, LALPHA, LBETA, DISTANCE);
             if (I == 0) {
                 if (VALUE < LALPHA) {
@@ -83,7 +119,7 @@ DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH) {
                 LALPHA = VALUE;
                 LBETA = WRAP16(VALUE + 1);
                 COPYMAINVARIANT(0);
-            } else if (VALUE > LALPHA) {
+            } else if (VALUE > LALPHA && !STOPPED) {
                 const std::int16_t BESTVALUE = LALPHA;
                 LALPHA = VALUE;
                 LBETA = NOBOUND;
@@ -96,16 +132,33 @@ DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH) {
                 }
             }
         }
+        if (STOPPED) break;
         ITERATIONTYPE& REPORT = DECISION.REPORT[DECISION.ITERATIONS++];
         REPORT.DISTANCE = DISTANCE;
         REPORT.VALUE = LALPHA;
         REPORT.NODES = NODES - NODESBEFORE;
-        REPORT.MICROSECONDS = static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - START).count());
+        REPORT.MICROSECONDS = SINCE(START);
         COPYLINE(REPORT.LINE);
+        REPORT.BEST = MOVESTACK(0);
+        STOPARMED = true;
+        if (ALIMITS.ONITERATION != nullptr) ALIMITS.ONITERATION(REPORT);
+    }
+    DECISION.NODES = NODES - NODESBEFORE;
+
+    // An iteration cut short may have moved a root move to the front: the
+    // deepest finished one's best goes back there.
+    if (STOPPED) {
+        const ITERATIONTYPE& LAST = DECISION.REPORT[DECISION.ITERATIONS - 1];
+        LALPHA = LAST.VALUE;
+        for (std::int16_t I = 0; I <= STACKLIMIT(1) - 1; I++)
+            if (SAMEMOVE(MOVESTACK(I), LAST.BEST)) {
+                MOVETOFRONT(I);
+                break;
+            }
     }
     DECISION.VALUE = LALPHA;
-    DECISION.NODES = NODES - NODESBEFORE;
+    // A search outside a decision is never stopped.
+    STARTPOLLING(BUDGETTYPE{});
 
     // Step 5. Every root move lets the engine's king be captured at ply 1
     // (or there is none): no legal move.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "board/movestack.h"
 #include "search/alphabeta.h"
@@ -35,6 +36,7 @@ struct ITERATIONTYPE {
     std::uint64_t NODES;          // calls of ALPHABETA since the decision began
     std::uint64_t MICROSECONDS;   // time since the decision began
     FROMTOTYPE LINE[MAXPLY + 1];  // the main line, ended by a FROMFIELD of 0
+    MOVETYPE BEST;                // its first move, promotion piece and all
 };
 
 struct DECISIONTYPE {
@@ -46,10 +48,27 @@ struct DECISIONTYPE {
     ITERATIONTYPE REPORT[DEEPESTDEPTH];  // the first ITERATIONS entries
 };
 
+// What may end a decision before its last iteration, and who hears of
+// each iteration. The zero value bounds nothing: the decision is then the
+// same whatever the machine.
+struct LIMITSTYPE {
+    std::uint64_t NODES;          // calls of ALPHABETA; 0: no limit
+    std::uint64_t MICROSECONDS;   // the search ends there; 0: no limit
+    std::uint64_t STARTBEFORE;    // no iteration starts after this many microseconds; 0: no limit
+    // Only these root moves (their squares and promotion piece) are
+    // searched; empty: all of them.
+    std::vector<MOVETYPE> ROOTMOVES;
+    // Called after each finished iteration, before the next begins.
+    void (*ONITERATION)(const ITERATIONTYPE& AREPORT);
+};
+
 // Searches the root moves in iterations of one to ADEPTH plies (1 to
 // DEEPESTDEPTH) and plays the best one for the game (DEPTH 1, the opponent
 // to move). Without a legal move, or when the enemy king could be
-// captured, it plays nothing.
+// captured, it plays nothing. The first iteration always ends; a limit, or
+// the front end's stop (STOPPOLL), may end a later one, which is then
+// discarded: the move played is the best of the deepest finished iteration.
+DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH, const LIMITSTYPE& ALIMITS);
 DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH);
 
 // Wipes the search's memory between decisions (main line, killers,

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/reader.h"
 #include "protocol/uci.h"
 #include "session.h"
 
@@ -29,6 +30,7 @@ inline constexpr int SEARCHLIMIT = 3;
 // reach the cut; the reading code is the same for any limit.
 inline constexpr std::size_t LINELIMIT = 2000;
 inline constexpr int PERFTLIMIT = 2;
+inline constexpr int DEPTHLIMIT = 4;
 
 inline int SEARCHES = 0;
 
@@ -92,7 +94,10 @@ inline void OUTPUTLINE(std::string_view ALINE) {
 
 // A log file that vanishes when closed, or none for names starting with
 // "x": no input reaches the file system.
-inline std::FILE* OPENFILE(const std::string& ANAME) { return ANAME[0] == 'x' ? nullptr : std::tmpfile(); }
+inline std::FILE* OPENFILE(const std::string& ANAME, std::string& ATAKEN) {
+    ATAKEN = ANAME;
+    return ANAME[0] == 'x' ? nullptr : std::tmpfile();
+}
 
 // Runs the front end over ADATA until "quit" or the end of the bytes, from
 // a freshly started engine.
@@ -101,6 +106,7 @@ inline void RUNSESSION(const std::uint8_t* ADATA, std::size_t ASIZE) {
     UCIWRITER = OUTPUTLINE;
     UCIOPENFILE = OPENFILE;
     UCIPERFTLIMIT = PERFTLIMIT;
+    UCIDEPTHLIMIT = DEPTHLIMIT;
     UCIRESET();
     SEARCHES = 0;
     static const char NOTHING[1] = {0};
@@ -110,7 +116,7 @@ inline void RUNSESSION(const std::uint8_t* ADATA, std::size_t ASIZE) {
     if (ASIZE == 0) std::fseek(INPUT, 0, SEEK_END);
     std::string LINE;
     bool TOOLONG = false;
-    while (SEARCHES < SEARCHLIMIT && UCIREADLINE(INPUT, LINE, LINELIMIT, TOOLONG)) {
+    while (SEARCHES < SEARCHLIMIT && READLINE(INPUT, LINE, LINELIMIT, TOOLONG)) {
         if (TOOLONG) continue;
         if (!UCICOMMAND(LINE)) break;
         FUZZSESSION::CHECKSTATE();

@@ -16,8 +16,8 @@
 //   - set-up: the start position given as a FEN, now and then, in place of
 //     "startpos", which the translation takes for the same start.
 // The GUI side also sends what GUIs send besides: isready, ucinewgame (not
-// always), time controls, "go infinite" and "go ponder" with their stop or
-// ponderhit. The random moves are chosen on a board of the tests' own
+// always), time controls, "go depth 4" with an isready while it searches,
+// and "go ponder" with its ponderhit. The random moves are chosen on a board of the tests' own
 // (tests/fuzz/reference_game.h), not with the engine's code.
 // Ends with 0 when all games agree, 1 when one differs, 77 when a binary is
 // missing.
@@ -199,10 +199,11 @@ OUTCOME PLAYGAME(PROGRAM& AXBOARD, PROGRAM& AUCI, unsigned ASEED, int APLIES) {
             for (const std::string& M : MOVES) POSITION += " " + M;
             AUCI.SEND(POSITION);
             const int GO = static_cast<int>(RANDOM() % 10);
+            // "go infinite" deepens past the four plies, so it is not among
+            // them; an "isready" during the search must change nothing.
             if (GO == 0) {
-                AUCI.SEND("go infinite");
+                AUCI.SEND("go depth 4");
                 AUCI.SEND("isready");
-                AUCI.SEND("stop");
             } else if (GO == 1) {
                 AUCI.SEND("go ponder wtime 60000 btime 60000");
                 AUCI.SEND("ponderhit");

@@ -53,7 +53,11 @@ TEST(UciE2e, HandshakeNamesTheEngineAndItsOptionsAndWritesNoFile) {
     EXPECT_EQ(run.out,
               "id name Pelvorn Velkarune 0.0.1\nid author the Pelvorn developers\n"
               "option name Debug Log File type string default \n"
-              "option name Depth type spin default 4 min 1 max 9\nuciok\nreadyok\n");
+              "option name Depth type spin default 4 min 1 max 9\n"
+              "option name UCI_LimitStrength type check default false\n"
+              "option name UCI_Elo type spin default 1000 min 1000 max 2060\n"
+              "option name Use Time type check default false\n"
+              "option name Ponder type check default false\nuciok\nreadyok\n");
     EXPECT_EQ(run.err, "");
     // No log unless asked for.
     EXPECT_TRUE(fs::is_empty(dir.path));
@@ -349,7 +353,7 @@ TEST(UciE2e, DepthOfAGoFromItsWordOrTheOption) {
         {"go depth 6", 6, ""},
         {"go depth 0", 1, "info string go depth 0 out of 1 to 9, 1 used"},
         {"go depth 99999999999999999999", 9, "info string go depth 4503599627370496 out of 1 to 9, 9 used"},
-        {"go depth x", 4, "info string go depth needs a number, 4 used"},
+        {"go depth x", 4, "info string go depth needs a number, passed over"},
         {"setoption name Depth value 2\ngo", 2, ""},
         {"setoption name depth value 3\ngo wtime 100 btime 100", 3, ""},
         {"setoption name Depth value 2\ngo depth 3", 3, ""},

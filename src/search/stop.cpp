@@ -1,0 +1,33 @@
+#include "search/stop.h"
+
+#include "search/alphabeta.h"
+
+BUDGETTYPE BUDGET{};
+std::uint64_t BUDGETSTART = 0;
+bool (*STOPPOLL)() = nullptr;
+std::uint64_t NEXTPOLL = POLLINTERVAL;
+bool STOPARMED = false;
+bool STOPPED = false;
+
+void STARTPOLLING(const BUDGETTYPE& ABUDGET) {
+    BUDGET = ABUDGET;
+    BUDGETSTART = NODES;
+    STOPARMED = false;
+    STOPPED = false;
+    NEXTPOLL = NODES + POLLINTERVAL;
+}
+
+bool POLLSTOP() {
+    if (STOPPED) return true;
+    NEXTPOLL = NODES + POLLINTERVAL;
+    // The front end is asked even before the first iteration is done, so
+    // that it answers "isready" at once; its "stop" waits for STOPARMED.
+    const bool ASKED = STOPPOLL != nullptr && STOPPOLL();
+    if (!STOPARMED) return false;
+    const bool SPENT = (BUDGET.NODES != 0 && NODES - BUDGETSTART >= BUDGET.NODES) ||
+                       (BUDGET.TIMED && std::chrono::steady_clock::now() >= BUDGET.DEADLINE);
+    if (!ASKED && !SPENT) return false;
+    STOPPED = true;
+    NEXTPOLL = 0;
+    return true;
+}

@@ -64,12 +64,12 @@ int main(int argc, char** argv) {
         }
         for (std::size_t ROUND = 0; ROUND < TIMES.size(); ROUND++) ROUNDTIMES[ROUND] += TIMES[ROUND];
         std::printf("%-18s %-6s %10llu nodes, median of %d %s %9.4f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
-                     static_cast<unsigned long long>(RESULT.NODES), ROUNDS, ROUNDWORD, MEDIAN(TIMES));
+                    static_cast<unsigned long long>(RESULT.NODES), ROUNDS, ROUNDWORD, MEDIAN(TIMES));
         TOTALNODES += RESULT.NODES;
     }
     const double ROUNDSECONDS = MEDIAN(ROUNDTIMES);
     std::printf("signature %llu nodes per round; median round %.4f s, %.0f nodes per second; %d %s\n",
-                 static_cast<unsigned long long>(TOTALNODES), ROUNDSECONDS,
-                 ROUNDSECONDS > 0 ? static_cast<double>(TOTALNODES) / ROUNDSECONDS : 0.0, ROUNDS, ROUNDWORD);
+                static_cast<unsigned long long>(TOTALNODES), ROUNDSECONDS,
+                ROUNDSECONDS > 0 ? static_cast<double>(TOTALNODES) / ROUNDSECONDS : 0.0, ROUNDS, ROUNDWORD);
     return 0;
 }

@@ -32,7 +32,7 @@ double MEDIAN(std::vector<double> AVALUES) {
 }
 
 struct DEPTHSUMMARYTYPE {
-    std::vector<double> NODES, SECONDS;             // per position
+    std::vector<double> NODES, SECONDS;              // per position
     std::vector<double> MIDDLENODES, MIDDLESECONDS;  // the middle games' alone
     std::uint64_t TOTALNODES = 0;
 };
@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const char* NAME : MIDDLEGAMES)
-        if (std::none_of(std::begin(BENCHSUITE), std::end(BENCHSUITE),
-                         [NAME](const BENCHPOSITIONTYPE& APOSITION) { return std::strcmp(APOSITION.NAME, NAME) == 0; })) {
+        if (std::none_of(std::begin(BENCHSUITE), std::end(BENCHSUITE), [NAME](const BENCHPOSITIONTYPE& APOSITION) {
+                return std::strcmp(APOSITION.NAME, NAME) == 0;
+            })) {
             std::fprintf(stderr, "pelvorn-depths: no middle game %s in the suite\n", NAME);
             return 1;
         }

@@ -7,7 +7,6 @@
 // machine; the nodes never change from round to round.
 // The engine's own protocol lines go nowhere and its log to /dev/null, so
 // standard output carries the report alone.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -17,12 +16,6 @@
 #include "pelvorn.h"
 
 namespace {
-
-// The middle value; the upper of the two middle ones for an even count.
-double MEDIAN(std::vector<double> AVALUES) {
-    std::sort(AVALUES.begin(), AVALUES.end());
-    return AVALUES[AVALUES.size() / 2];
-}
 
 void DISCARD(std::string_view) {}
 

@@ -5,9 +5,11 @@
 // lives in a header.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/state.h"
 #include "evaluation/assessment.h"
@@ -123,6 +125,12 @@ inline BENCHRESULTTYPE RUNBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION) {
     if (!SETUPBENCHPOSITION(APOSITION)) return BENCHRESULTTYPE{false, "", 0, 0.0};
     const auto START = std::chrono::steady_clock::now();
     return BENCHRESULT(COMPUTERMOVE(), START);
+}
+
+// The middle value; the upper of the two middle ones for an even count.
+inline double MEDIAN(std::vector<double> AVALUES) {
+    std::sort(AVALUES.begin(), AVALUES.end());
+    return AVALUES[AVALUES.size() / 2];
 }
 
 // The decision alone, ADEPTH plies deep (1 to DEEPESTDEPTH); it sends nothing.

@@ -25,12 +25,6 @@ bool ISMIDDLEGAME(const char* ANAME) {
                        [ANAME](const char* AMIDDLE) { return std::strcmp(AMIDDLE, ANAME) == 0; });
 }
 
-// The middle value; the upper of the two middle ones for an even count.
-double MEDIAN(std::vector<double> AVALUES) {
-    std::sort(AVALUES.begin(), AVALUES.end());
-    return AVALUES[AVALUES.size() / 2];
-}
-
 struct DEPTHSUMMARYTYPE {
     std::vector<double> NODES, SECONDS;              // per position
     std::vector<double> MIDDLENODES, MIDDLESECONDS;  // the middle games' alone

@@ -10,7 +10,8 @@
 #include "board/pieces.h"
 #include "board/state.h"
 
-struct SNAPSHOTTYPE {
+// The game: the board, its derived state and the per-ply tables.
+struct GAMESTATETYPE {
     CHECKEDTABLE<std::int16_t, 0, 119> BOARD;
     CHECKEDTABLE<std::int16_t, 0, 98> MOVECONTROL;
     CHECKEDTABLE<std::int16_t, 0, 2> CASTLING;
@@ -23,6 +24,11 @@ struct SNAPSHOTTYPE {
     CHECKEDTABLE<BOTHCOLOURTYPES, 0, 9> ROOKS;
     // EPFIELD, MATERIALBALANCE, MATERIALTOTAL, TOFIELD, MOBILITY, STACKLIMIT.
     PLYTABLE PLIES[6];
+};
+
+// The game and the move stack.
+struct SNAPSHOTTYPE {
+    GAMESTATETYPE GAME;
     std::int16_t INDEX;
     CHECKEDTABLE<MOVETYPE, 0, STACKLAST> MOVESTACK;
 };
@@ -32,8 +38,11 @@ constexpr int SNAPSHOTPLYTABLES = 6;
 extern PLYTABLE* const SNAPSHOTPLYTABLE[SNAPSHOTPLYTABLES];
 extern const char* const SNAPSHOTPLYNAME[SNAPSHOTPLYTABLES];
 
-// The state as it stands. Large (the move stack): keep it on the heap or static.
-void TAKESTATE(SNAPSHOTTYPE& ASNAPSHOT);
+// The game as it stands, and back.
+void TAKEGAMESTATE(GAMESTATETYPE& ASTATE);
+void RESTOREGAMESTATE(const GAMESTATETYPE& ASTATE);
 
-// Puts the state of ASNAPSHOT back, every table as it was.
+// The game and the move stack as they stand, and back. Large (the move
+// stack): keep it static.
+void TAKESTATE(SNAPSHOTTYPE& ASNAPSHOT);
 void RESTORESTATE(const SNAPSHOTTYPE& ASNAPSHOT);

@@ -98,7 +98,9 @@ DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH, const LIMITSTYPE& ALIMITS) {
     std::int16_t LALPHA = -NOBOUND;
     std::int16_t LBETA = NOBOUND;
     for (std::int16_t DISTANCE = 1; DISTANCE <= ADEPTH && !STOPPED; DISTANCE++) {
+        // Past the soft limits no iteration starts.
         if (DISTANCE > 1 && ALIMITS.STARTBEFORE != 0 && SINCE(START) >= ALIMITS.STARTBEFORE) break;
+        if (DISTANCE > 1 && ALIMITS.NODES != 0 && NODES - NODESBEFORE >= ALIMITS.NODES) break;
         if (DISTANCE > 1) {
             LBETA = WRAP16(LALPHA + 100);
             LALPHA = WRAP16(LALPHA - 100);

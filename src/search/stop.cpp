@@ -1,5 +1,7 @@
 #include "search/stop.h"
 
+#include <algorithm>
+
 #include "search/alphabeta.h"
 
 BUDGETTYPE BUDGET{};
@@ -9,17 +11,28 @@ std::uint64_t NEXTPOLL = POLLINTERVAL;
 bool STOPARMED = false;
 bool STOPPED = false;
 
+namespace {
+
+// The next look: POLLINTERVAL nodes on, or sooner where the node budget ends.
+void SETNEXTPOLL() {
+    NEXTPOLL = NODES + POLLINTERVAL;
+    if (BUDGET.NODES != 0 && BUDGETSTART + BUDGET.NODES > NODES)
+        NEXTPOLL = std::min(NEXTPOLL, BUDGETSTART + BUDGET.NODES);
+}
+
+}  // namespace
+
 void STARTPOLLING(const BUDGETTYPE& ABUDGET) {
     BUDGET = ABUDGET;
     BUDGETSTART = NODES;
     STOPARMED = false;
     STOPPED = false;
-    NEXTPOLL = NODES + POLLINTERVAL;
+    SETNEXTPOLL();
 }
 
 bool POLLSTOP() {
     if (STOPPED) return true;
-    NEXTPOLL = NODES + POLLINTERVAL;
+    SETNEXTPOLL();
     // The front end is asked even before the first iteration is done, so
     // that it answers "isready" at once; its "stop" waits for STOPARMED.
     const bool ASKED = STOPPOLL != nullptr && STOPPOLL();

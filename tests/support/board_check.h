@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/movestack.h"
+#include "board/snapshot.h"
 #include "board/state.h"
 #include "support/child_process.h"
 #include "support/oracle.h"
@@ -137,26 +138,25 @@ struct GAMESNAPSHOT {
     std::array<std::int16_t, 99> MOVECONTROLCOPY{};
     std::array<std::int16_t, 3> CASTLINGCOPY{};
     std::int16_t WKINGCOPY = 0, BKINGCOPY = 0, SIDECOPY = 0, DEPTHCOPY = 0;
-    std::array<std::array<std::int16_t, MAXPLY + 1>, 6>
-        PLIES{};  // EPFIELD, balance, total, TOFIELD, MOBILITY, STACKLIMIT
+    std::array<std::array<std::int16_t, MAXPLY + 1>, SNAPSHOTPLYTABLES>
+        PLIES{};  // in the order of SNAPSHOTPLYTABLE
     bool operator==(const GAMESNAPSHOT&) const = default;
 };
 
-inline const char* const PLYTABLENAMES[6] = {"EPFIELD", "MATERIALBALANCE", "MATERIALTOTAL",
-                                             "TOFIELD", "MOBILITY",        "STACKLIMIT"};
-
+// The live part of the engine's own snapshot (board/snapshot.h).
 inline GAMESNAPSHOT TAKESNAPSHOT() {
+    GAMESTATETYPE STATE;
+    TAKEGAMESTATE(STATE);
     GAMESNAPSHOT SNAP;
-    for (int S = 0; S <= 119; S++) SNAP.BOARDCOPY[S] = BOARD(S);
-    for (int S = 0; S <= 98; S++) SNAP.MOVECONTROLCOPY[S] = MOVECONTROL(S);
-    for (int I = 0; I <= 2; I++) SNAP.CASTLINGCOPY[I] = CASTLING(I);
-    SNAP.WKINGCOPY = WKING;
-    SNAP.BKINGCOPY = BKING;
-    SNAP.SIDECOPY = SIDETOMOVE;
-    SNAP.DEPTHCOPY = DEPTH;
-    PLYTABLE* const TABLES[6] = {&EPFIELD, &MATERIALBALANCE, &MATERIALTOTAL, &TOFIELD, &MOBILITY, &STACKLIMIT};
-    for (int T = 0; T < 6; T++)
-        for (int D = 0; D <= DEPTH && D <= MAXPLY; D++) SNAP.PLIES[T][D] = (*TABLES[T])(D);
+    for (int S = 0; S <= 119; S++) SNAP.BOARDCOPY[S] = STATE.BOARD(S);
+    for (int S = 0; S <= 98; S++) SNAP.MOVECONTROLCOPY[S] = STATE.MOVECONTROL(S);
+    for (int I = 0; I <= 2; I++) SNAP.CASTLINGCOPY[I] = STATE.CASTLING(I);
+    SNAP.WKINGCOPY = STATE.WKING;
+    SNAP.BKINGCOPY = STATE.BKING;
+    SNAP.SIDECOPY = STATE.SIDETOMOVE;
+    SNAP.DEPTHCOPY = STATE.DEPTH;
+    for (int T = 0; T < SNAPSHOTPLYTABLES; T++)
+        for (int D = 0; D <= STATE.DEPTH && D <= MAXPLY; D++) SNAP.PLIES[T][D] = STATE.PLIES[T](D);
     return SNAP;
 }
 
@@ -191,9 +191,9 @@ inline std::string DESCRIBEDIFFERENCE(const GAMESNAPSHOT& ABEFORE, const GAMESNA
     NOTE("BKING", ABEFORE.BKINGCOPY, AAFTER.BKINGCOPY);
     NOTE("SIDETOMOVE", ABEFORE.SIDECOPY, AAFTER.SIDECOPY);
     NOTE("DEPTH", ABEFORE.DEPTHCOPY, AAFTER.DEPTHCOPY);
-    for (int T = 0; T < 6; T++)
+    for (int T = 0; T < SNAPSHOTPLYTABLES; T++)
         for (int D = 0; D <= MAXPLY; D++)
-            NOTE(ENTRYNAME(PLYTABLENAMES[T], D), ABEFORE.PLIES[T][D], AAFTER.PLIES[T][D]);
+            NOTE(ENTRYNAME(SNAPSHOTPLYNAME[T], D), ABEFORE.PLIES[T][D], AAFTER.PLIES[T][D]);
     return TEXT;
 }
 

@@ -382,3 +382,191 @@ TEST(UciE2e, TheStartPositionAsAFenIsStartpos) {
     EXPECT_EQ(lastLineStartingWith(a.out, "info depth 4").substr(0, 40),
               lastLineStartingWith(b.out, "info depth 4").substr(0, 40));
 }
+
+namespace {
+
+// Reads the engine's output until a line starts with `prefix`; "" when
+// none comes within the time.
+std::string waitForLineStarting(EngineProcess& engine, const std::string& prefix, double seconds) {
+    std::string out;
+    for (int tries = 0; tries < static_cast<int>(seconds * 20); tries++) {
+        out = engine.waitForLines(static_cast<int>(splitLines(out).size()) + 1, 0.05);
+        const std::string line = lastLineStartingWith(out, prefix);
+        if (!line.empty()) return line;
+    }
+    return "";
+}
+
+}  // namespace
+
+// The deepest search and the deepest perft keep reading: isready is
+// answered while they run, stop ends them with what they have, and quit or
+// the end of input end the process, status 0.
+TEST(UciE2e, ReadsWhileItSearchesOrCounts) {
+    struct Case {
+        const char* go;
+        const char* running;  // a line that shows it is under way
+        const char* ending;   // how it ends
+        const char* answer;   // the line the ending brings, or "" for the end of the process
+    };
+    const Case cases[] = {
+        {"go depth 9", "info depth 1 ", "stop", "bestmove "},
+        {"go infinite", "info depth 1 ", "stop", "bestmove "},
+        {"go perft 12", "", "stop", "Nodes searched: "},
+        {"go depth 9", "info depth 1 ", "quit", ""},
+        {"go perft 12", "", "quit", ""},
+        {"go infinite", "info depth 1 ", "", ""},  // the end of input
+        {"go perft 12", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        EngineProcess engine(dir.path);
+        // A middle-game position with checks and captures about.
+        engine.write("position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8\n" +
+                     std::string(c.go) + "\n");
+        if (*c.running != '\0') {
+            ASSERT_NE(waitForLineStarting(engine, c.running, 30), "") << c.go;
+        }
+        engine.write("isready\n");
+        ASSERT_EQ(waitForLineStarting(engine, "readyok", 30), "readyok") << c.go;
+        if (*c.ending == '\0')
+            engine.closeInput();
+        else
+            engine.write(std::string(c.ending) + "\n");
+        if (*c.answer != '\0') {
+            EXPECT_NE(waitForLineStarting(engine, c.answer, 30), "") << c.go;
+            engine.write("quit\n");
+        }
+        const EngineRun run = engine.wait(30);
+        ASSERT_FALSE(run.timedOut) << c.go << " " << c.ending;
+        EXPECT_EQ(run.status, 0) << c.go << " " << c.ending;
+        const std::vector<std::string> best = linesStartingWith(run.out, "bestmove ");
+        if (std::string(c.answer) == "bestmove ") {
+            // The move of the deepest finished iteration, which its main line starts with.
+            const std::vector<std::string> infos = linesStartingWith(run.out, "info depth ");
+            ASSERT_EQ(best.size(), 1u) << run.out;
+            const std::string pv = infos.back().substr(infos.back().find(" pv ") + 4);
+            EXPECT_EQ(best[0].substr(9, best[0].find(' ', 9) - 9), pv.substr(0, pv.find(' '))) << run.out;
+        } else {
+            EXPECT_EQ(best.size(), 0u) << run.out;
+        }
+    }
+}
+
+// After a refused position there is none: go answers for none until the
+// next accepted one. The moves before a bad one stay played, so that a
+// position continuing them still works.
+TEST(UciE2e, NoSearchAfterARefusedPosition) {
+    const std::string game = "position startpos moves e2e4 c7c5\ngo\n";
+    const char* const refusals[] = {
+        "position fen 4k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",
+        "position fen 7k/P7/8/8/8/8/8/K7 w - - 0 1 moves a7a8Q",
+        "position startpos moves e2e4 c7c5 g1f3 zz",
+        "position startpos moves e2e4 e7e5 e1e3",
+        "position startpos junk",
+        "position",
+    };
+    for (const char* refusal : refusals) {
+        for (const char* go : {"go", "go depth 2", "go infinite\nstop"}) {
+            const EngineRun run = runEngine(game + refusal + "\n" + go + "\nquit\n");
+            ASSERT_EQ(run.status, 0);
+            const std::vector<std::string> lines = splitLines(run.out);
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines[lines.size() - 2], "info string no position: the last one was refused") << refusal;
+            EXPECT_EQ(lines.back(), "bestmove 0000") << refusal << "\n" << run.out;
+        }
+        // The next accepted position is searched again.
+        const EngineRun again = runEngine(game + refusal + "\nposition startpos moves e2e4 c7c5 g1f3\ngo\nquit\n");
+        EXPECT_NE(lastLineStartingWith(again.out, "bestmove "), "bestmove 0000") << refusal;
+        EXPECT_EQ(again.out.find("no position"), std::string::npos) << refusal;
+    }
+}
+
+// searchmoves restricts the root moves; a promotion is told by its letter.
+TEST(UciE2e, SearchmovesRestrictTheRootMoves) {
+    struct Case {
+        const char* lines;
+        std::vector<std::string> allowed;
+    };
+    const Case cases[] = {
+        {"position startpos\ngo searchmoves a2a3 h2h3", {"a2a3", "h2h3"}},
+        {"position startpos\ngo depth 3 searchmoves g1h3", {"g1h3"}},
+        {"position fen 7k/P7/8/8/8/8/8/K7 w - - 0 1\ngo searchmoves a7a8n a1b1", {"a7a8n", "a1b1"}},
+        {"position fen 7k/P7/8/8/8/8/8/K7 w - - 0 1\ngo searchmoves a7a8r", {"a7a8r"}},
+        // None of them is a move: all are searched.
+        {"position fen 7k/P7/8/8/8/8/8/K7 w - - 0 1\ngo searchmoves e2e4", {"a7a8q"}},
+    };
+    for (const Case& c : cases) {
+        const EngineRun run = runEngine(std::string(c.lines) + "\nquit\n");
+        const std::string best = lastLineStartingWith(run.out, "bestmove ");
+        const std::string move = best.substr(9, best.find(' ', 9) - 9);
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), move), c.allowed.end()) << c.lines << "\n" << run.out;
+    }
+}
+
+// The levels: UCI_Elo picks the depth whose measured rating is nearest, and
+// says which; Use Time turns nodes, movetime and the clocks into limits.
+TEST(UciE2e, StrengthAndTimeControls) {
+    struct Case {
+        const char* lines;
+        const char* says;  // an info string's start, or ""
+        int iterations;    // -1: more than four
+    };
+    const Case cases[] = {
+        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\ngo", "info string UCI_Elo 1000: depth 1", 1},
+        {"setoption name UCI_Elo value 0\nsetoption name UCI_LimitStrength value true\ngo", "info string UCI_Elo 1000: depth 1", 1},
+        {"setoption name UCI_Elo value 1000\ngo", "", 4},  // the limit is off
+        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1000\ngo depth 3", "info string UCI_Elo 1000: depth 1", 3},
+        // Without Use Time the limits change nothing.
+        {"go nodes 50 movetime 1", "", 4},
+        {"setoption name Use Time value true\ngo", "", 4},
+        {"setoption name Use Time value true\ngo nodes 300000", "", -1},
+        {"setoption name Use Time value true\ngo nodes 1", "", 1},
+        {"setoption name Use Time value maybe\ngo", "info string Use Time needs true or false", 4},
+        {"setoption name Ponder value true\ngo", "", 4},
+    };
+    for (const Case& c : cases) {
+        const EngineRun run = runEngine("position startpos moves e2e4\n" + std::string(c.lines) + "\nquit\n");
+        ASSERT_EQ(run.status, 0);
+        const std::vector<std::string> infos = linesStartingWith(run.out, "info depth ");
+        if (c.iterations > 0)
+            EXPECT_EQ(infos.size(), static_cast<std::size_t>(c.iterations)) << c.lines << "\n" << run.out;
+        else
+            EXPECT_GT(infos.size(), 4u) << c.lines << "\n" << run.out;
+        if (*c.says != '\0') {
+            EXPECT_EQ(lastLineStartingWith(run.out, "info string").rfind(c.says, 0), 0u) << run.out;
+        }
+        EXPECT_EQ(linesStartingWith(run.out, "bestmove ").size(), 1u);
+    }
+    // With Use Time a node limit bounds every finished iteration.
+    const EngineRun run = runEngine("setoption name Use Time value true\nposition startpos\ngo nodes 20000\nquit\n");
+    for (const std::string& info : linesStartingWith(run.out, "info depth ")) {
+        const std::size_t at = info.find(" nodes ") + 7;
+        EXPECT_LE(std::stoull(info.substr(at)), 20000u) << info;
+    }
+}
+
+// The debug log refuses the kernel's own files, and shares its name as
+// pelvorn.log does: a second engine takes the next free name.
+TEST(UciE2e, DebugLogFileRefusesKernelFilesAndSharesItsName) {
+    for (const std::string name : {"/proc/self/comm", "/proc/self/attr/current", "/sys/kernel/profiling", "/dev/null"}) {
+        const EngineRun run = runEngine("setoption name Debug Log File value " + name + "\nisready\nquit\n", "", 20);
+        EXPECT_EQ(run.out, "info string cannot open debug log file " + name + " as a plain file, no log\nreadyok\n")
+            << name;
+    }
+    TempDir dir;
+    EngineProcess first(dir.path);
+    first.write("setoption name Debug Log File value game.log\nisready\n");
+    ASSERT_EQ(waitForLineStarting(first, "readyok", 20), "readyok");
+    const EngineRun second =
+        runEngine("setoption name Debug Log File value game.log\nisready\nquit\n", dir.path, 20);
+    EXPECT_EQ(second.out, "info string debug log file game.log in use, writing game-2.log\nreadyok\n");
+    first.write("position startpos\nquit\n");
+    EXPECT_EQ(first.wait(20).status, 0);
+    const std::vector<std::string> mine = splitLines(readFile(dir.path + "/game.log"));
+    const std::vector<std::string> theirs = splitLines(readFile(dir.path + "/game-2.log"));
+    ASSERT_EQ(mine.size(), 6u) << readFile(dir.path + "/game.log");
+    EXPECT_EQ(mine[4], "-> position startpos");
+    ASSERT_EQ(theirs.size(), 6u) << readFile(dir.path + "/game-2.log");
+    EXPECT_EQ(theirs[2], "<- info string debug log file game.log in use, writing game-2.log");
+}

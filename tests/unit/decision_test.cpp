@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "board/fen.h"
 #include "board/movegen.h"
 #include "board/movestack.h"
 #include "board/state.h"
 #include "pelvorn.h"
 #include "protocol/announce.h"
+#include "protocol/notation.h"
 #include "search/alphabeta.h"
 #include "search/decision.h"
 #include "support/position.h"
@@ -117,5 +119,48 @@ TEST_F(Decision, LinesSent) {
         std::string output = c.output;
         for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
             EXPECT_NE(text.find("<- " + output.substr(start, end - start) + "\n"), std::string::npos) << c.name;
+    }
+}
+
+// The deepest depth searches every iteration inside the per-ply tables,
+// on positions where checks and captures extend the lines the most; the
+// sanitizer and verify builds run it too.
+TEST_F(Decision, TheDeepestDepthFitsTheTables) {
+    struct {
+        const char* fen;
+        const char* best;
+    } const cases[] = {
+        {"7k/8/6KQ/8/8/8/8/8 b - - 0 1", "h8g8"},           // in check at every turn
+        {"8/8/8/8/8/2k5/1p6/1K6 w - - 0 1", "b1a2"},        // a pawn about to queen
+        {"1k6/1P6/1K6/8/8/8/8/8 w - - 0 1", "b6c6"},        // checks and a promotion
+        {"8/8/1p6/1P6/8/k7/2K5/8 b - - 0 1", "a3b4"},       // a pawn to capture
+    };
+    for (const auto& c : cases) {
+        position(c.fen, "");
+        const DECISIONTYPE decision = DECIDEMOVE(DEEPESTDEPTH);
+        ASSERT_EQ(decision.KIND, MOVEPLAYED) << c.fen;
+        EXPECT_EQ(decision.ITERATIONS, DEEPESTDEPTH) << c.fen;
+        EXPECT_EQ(MOVENOTATION(decision.MOVE), c.best) << c.fen;
+        EXPECT_EQ(DEPTH, 1) << c.fen;
+    }
+}
+
+// A node budget ends the decision within its iterations: every finished
+// one stays inside it, and the move is the deepest finished one's.
+TEST_F(Decision, ANodeBudgetKeepsTheDeepestFinishedIteration) {
+    for (const unsigned long long budget : {1ULL, 1000ULL, 20000ULL}) {
+        position(STARTFEN, "e2e4 e7e5");
+        LIMITSTYPE limits{};
+        limits.NODES = budget;
+        const DECISIONTYPE decision = DECIDEMOVE(DEEPESTDEPTH, limits);
+        ASSERT_EQ(decision.KIND, MOVEPLAYED);
+        ASSERT_GE(decision.ITERATIONS, 1);
+        const ITERATIONTYPE& last = decision.REPORT[decision.ITERATIONS - 1];
+        if (decision.ITERATIONS > 1) {
+            EXPECT_LE(last.NODES, budget);
+        }
+        EXPECT_EQ(decision.MOVE.FROMFIELD, last.LINE[0].FROMFIELD);
+        EXPECT_EQ(decision.MOVE.TOFIELD, last.LINE[0].TOFIELD);
+        EXPECT_LT(decision.ITERATIONS, DEEPESTDEPTH);
     }
 }

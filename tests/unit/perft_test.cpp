@@ -2,6 +2,7 @@
 // the proof of generation, making and taking back together.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movestack.h"
+#include "board/perft.h"
+#include "board/snapshot.h"
 #include "board/state.h"
 #include "support/board_check.h"
 #include "support/oracle.h"
@@ -169,3 +172,21 @@ INSTANTIATE_TEST_SUITE_P(Perft, CheckedAtEveryNode, ::testing::ValuesIn(kChecked
                          });
 
 }  // namespace
+
+// The snapshot puts back every table a count or a search writes: the
+// board, its derived state, the per-ply tables and the move stack.
+TEST(Snapshot, RestoresWhatACountAndASearchChanged) {
+    ASSERT_TRUE(SETPOSITION("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    GENERATEMOVES(1);
+    static SNAPSHOTTYPE before, after;
+    TAKESTATE(before);
+    PERFT(3);
+    PERFORMMOVE(0);
+    PERFORMMOVE(static_cast<std::int16_t>(STACKLIMIT(DEPTH)));
+    GENERATEMOVES(1);
+    RESTORESTATE(before);
+    TAKESTATE(after);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_EQ(CHECKDERIVEDSTATE(), "");
+    EXPECT_EQ(PERFT(2), 2039u);
+}

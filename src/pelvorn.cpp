@@ -69,7 +69,15 @@ void INSTALLSIGNALS() {
 
 void WRITELOG(std::string_view ALINE) { WRITELINE(APPLOG, ALINE); }
 
-void WRITEOUTPUT(std::string_view ALINE) { WRITELINE(stdout, ALINE); }
+namespace {
+
+void WRITESTANDARDOUTPUT(std::string_view ALINE) { WRITELINE(stdout, ALINE); }
+
+}  // namespace
+
+void (*OUTPUTWRITER)(std::string_view ALINE) = WRITESTANDARDOUTPUT;
+
+void WRITEOUTPUT(std::string_view ALINE) { OUTPUTWRITER(ALINE); }
 
 void SEND(std::string_view AMESSAGE) {
     // A GUI may end the engine the moment it has read a line (many do after

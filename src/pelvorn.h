@@ -12,10 +12,16 @@ extern std::FILE* APPLOG;
 // Writes one line and its line feed to the log and flushes it.
 void WRITELOG(std::string_view ALINE);
 
-// Writes one line and its line feed to standard output and flushes it.
+// Where the lines for the GUI go, one call per line without its closing
+// line feed (a board display is one call of several lines). Standard output,
+// flushed at once, unless a tool or a fuzz target puts its own writer here
+// to keep the engine's lines off its own standard output.
+extern void (*OUTPUTWRITER)(std::string_view ALINE);
+
+// Writes one line through OUTPUTWRITER.
 void WRITEOUTPUT(std::string_view ALINE);
 
-// Sends one protocol line: standard output first, then "<- " and the line to
+// Sends one protocol line: OUTPUTWRITER first, then "<- " and the line to
 // the log. An ending signal that comes meanwhile takes effect after the log line.
 void SEND(std::string_view AMESSAGE);
 

@@ -5,12 +5,11 @@
 // whole suite once, whatever ROUNDS is), with the median round's time and
 // speed and the number of rounds. More rounds steady the speed on a busy
 // machine; the nodes never change from round to round.
-// The engine's own protocol lines and log go to /dev/null, so standard
-// output carries the report alone.
-#include <algorithm>
+// The engine's own protocol lines go nowhere and its log to /dev/null, so
+// standard output carries the report alone.
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
 #include "bench_suite.h"
@@ -18,11 +17,7 @@
 
 namespace {
 
-// The middle value; the upper of the two middle ones for an even count.
-double MEDIAN(std::vector<double> AVALUES) {
-    std::sort(AVALUES.begin(), AVALUES.end());
-    return AVALUES[AVALUES.size() / 2];
-}
+void DISCARD(std::string_view) {}
 
 }  // namespace
 
@@ -32,14 +27,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: pelvorn-bench [ROUNDS]\n");
         return 2;
     }
-    // The report keeps the original standard output; the engine's SEND
-    // writes to the stdout stream, which from here on leads nowhere.
-    std::fflush(stdout);
-    const int REPORTFD = dup(STDOUT_FILENO);
-    std::FILE* REPORT = REPORTFD >= 0 ? fdopen(REPORTFD, "w") : nullptr;
+    OUTPUTWRITER = DISCARD;
     APPLOG = std::fopen("/dev/null", "w");
-    if (REPORT == nullptr || APPLOG == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr) {
-        std::fprintf(stderr, "pelvorn-bench: cannot set up the output\n");
+    if (APPLOG == nullptr) {
+        std::fprintf(stderr, "pelvorn-bench: cannot open /dev/null for the log\n");
         return 2;
     }
 
@@ -65,14 +56,13 @@ int main(int argc, char** argv) {
             TIMES.push_back(AGAIN.SECONDS);
         }
         for (std::size_t ROUND = 0; ROUND < TIMES.size(); ROUND++) ROUNDTIMES[ROUND] += TIMES[ROUND];
-        std::fprintf(REPORT, "%-18s %-6s %10llu nodes, median of %d %s %9.4f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
-                     static_cast<unsigned long long>(RESULT.NODES), ROUNDS, ROUNDWORD, MEDIAN(TIMES));
+        std::printf("%-18s %-6s %10llu nodes, median of %d %s %9.4f s\n", POSITION.NAME, RESULT.MOVE.c_str(),
+                    static_cast<unsigned long long>(RESULT.NODES), ROUNDS, ROUNDWORD, MEDIAN(TIMES));
         TOTALNODES += RESULT.NODES;
     }
     const double ROUNDSECONDS = MEDIAN(ROUNDTIMES);
-    std::fprintf(REPORT, "signature %llu nodes per round; median round %.4f s, %.0f nodes per second; %d %s\n",
-                 static_cast<unsigned long long>(TOTALNODES), ROUNDSECONDS,
-                 ROUNDSECONDS > 0 ? static_cast<double>(TOTALNODES) / ROUNDSECONDS : 0.0, ROUNDS, ROUNDWORD);
-    std::fclose(REPORT);
+    std::printf("signature %llu nodes per round; median round %.4f s, %.0f nodes per second; %d %s\n",
+                static_cast<unsigned long long>(TOTALNODES), ROUNDSECONDS,
+                ROUNDSECONDS > 0 ? static_cast<double>(TOTALNODES) / ROUNDSECONDS : 0.0, ROUNDS, ROUNDWORD);
     return 0;
 }

@@ -1,12 +1,15 @@
 // The bench suite: fixed positions reached by moves from the start, each
 // decided by COMPUTERMOVE from a cleared ordering memory. The node counts
 // depend on nothing but the search, so their sum is its signature. Shared by
-// pelvorn-bench and the signature test, which is why it lives in a header.
+// pelvorn-bench, pelvorn-depths and the signature test, which is why it
+// lives in a header.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/game.h"
 #include "board/movestack.h"
@@ -15,7 +18,6 @@
 #include "protocol/announce.h"
 #include "protocol/moveinput.h"
 #include "protocol/notation.h"
-#include "search/alphabeta.h"
 #include "search/decision.h"
 
 struct BENCHPOSITIONTYPE {
@@ -99,22 +101,43 @@ struct BENCHRESULTTYPE {
 // Sets up the position afresh and clears everything the previous decision
 // could leave behind for this one: the main line and killers, which order
 // the moves, and the mobility sums, which the assessment reads before a ply
-// generates its own. The caller gives SEND somewhere to write: APPLOG open,
-// standard output wherever it wants the engine's lines.
-inline BENCHRESULTTYPE RUNBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION) {
-    BENCHRESULTTYPE RESULT{false, "", 0, 0.0};
+// generates its own. False when the suite's moves do not play.
+inline bool SETUPBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION) {
     INITIALIZE();
-    if (!PLAYMOVES(APOSITION.MOVES)) return RESULT;
+    if (!PLAYMOVES(APOSITION.MOVES)) return false;
     CLEARSEARCHMEMORY();
     INCHECK = 0;
+    return true;
+}
 
-    const std::int16_t MOVER = SIDETOMOVE;
-    const std::uint64_t BEFORE = NODES;
-    const auto START = std::chrono::steady_clock::now();
-    COMPUTERMOVE();
-    RESULT.SECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - START).count();
-    RESULT.NODES = NODES - BEFORE;
-    RESULT.PLAYED = SIDETOMOVE != MOVER;
-    if (RESULT.PLAYED) RESULT.MOVE = MOVENOTATION(MOVESTACK(0));
+// What a decision came to, timed by the caller.
+inline BENCHRESULTTYPE BENCHRESULT(const DECISIONTYPE& ADECISION, std::chrono::steady_clock::time_point ASTART) {
+    BENCHRESULTTYPE RESULT{false, "", 0, 0.0};
+    RESULT.SECONDS = std::chrono::duration<double>(std::chrono::steady_clock::now() - ASTART).count();
+    RESULT.NODES = ADECISION.NODES;
+    RESULT.PLAYED = ADECISION.KIND == MOVEPLAYED;
+    if (RESULT.PLAYED) RESULT.MOVE = MOVENOTATION(ADECISION.MOVE);
     return RESULT;
+}
+
+// The engine's turn in the XBoard dialogue on the position: the decision
+// and what it sends. The caller gives SEND somewhere to write: APPLOG open,
+// OUTPUTWRITER wherever it wants the engine's lines.
+inline BENCHRESULTTYPE RUNBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION) {
+    if (!SETUPBENCHPOSITION(APOSITION)) return BENCHRESULTTYPE{false, "", 0, 0.0};
+    const auto START = std::chrono::steady_clock::now();
+    return BENCHRESULT(COMPUTERMOVE(), START);
+}
+
+// The middle value; the upper of the two middle ones for an even count.
+inline double MEDIAN(std::vector<double> AVALUES) {
+    std::sort(AVALUES.begin(), AVALUES.end());
+    return AVALUES[AVALUES.size() / 2];
+}
+
+// The decision alone, ADEPTH plies deep (1 to DEEPESTDEPTH); it sends nothing.
+inline BENCHRESULTTYPE DECIDEBENCHPOSITION(const BENCHPOSITIONTYPE& APOSITION, std::int16_t ADEPTH) {
+    if (!SETUPBENCHPOSITION(APOSITION)) return BENCHRESULTTYPE{false, "", 0, 0.0};
+    const auto START = std::chrono::steady_clock::now();
+    return BENCHRESULT(DECIDEMOVE(ADEPTH), START);
 }

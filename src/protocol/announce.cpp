@@ -7,12 +7,12 @@
 #include "protocol/notation.h"
 #include "search/decision.h"
 
-void COMPUTERMOVE() {
+DECISIONTYPE COMPUTERMOVE() {
     const DECISIONTYPE DECISION = DECIDEMOVE(MINDEPTH);
     switch (DECISION.KIND) {
-        case KINGCAPTURABLE: SEND("# Checkmate!"); return;
-        case NOMOVECHECKED: SEND("# Congratulations: Pelvorn is checkmated!"); return;
-        case NOMOVE: SEND("# Stalemate!"); return;
+        case KINGCAPTURABLE: SEND("# Checkmate!"); return DECISION;
+        case NOMOVECHECKED: SEND("# Congratulations: Pelvorn is checkmated!"); return DECISION;
+        case NOMOVE: SEND("# Stalemate!"); return DECISION;
         case MOVEPLAYED: break;
     }
     SEND("move " + MOVENOTATION(DECISION.MOVE));
@@ -23,4 +23,5 @@ void COMPUTERMOVE() {
         SEND("# I checkmate in " + std::to_string((-MATED(1) - VALUE) / 2) + " moves.");
     else if (VALUE <= -MATEBOUND)
         SEND("# I'm checkmated in " + std::to_string((VALUE - MATED(0)) / 2) + " moves.");
+    return DECISION;
 }

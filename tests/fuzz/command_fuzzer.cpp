@@ -1,8 +1,5 @@
 // libFuzzer target: arbitrary bytes as the GUI's side of the pipe, read by
 // the command reader and acted on by the command loop, in-process.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +22,6 @@ extern "C" [[noreturn]] void __wrap__Exit(int ASTATUS) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FUZZSESSION::OPENSINKS();
-    // Nothing of the engine's should reach the terminal, even past the sinks.
-    const int NULLDEVICE = open("/dev/null", O_WRONLY);
-    if (NULLDEVICE >= 0) dup2(NULLDEVICE, STDOUT_FILENO);
     return 0;
 }
 

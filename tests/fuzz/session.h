@@ -39,7 +39,6 @@ inline constexpr int SEARCHLIMIT = 2;
 inline int SEARCHES = 0;
 inline bool INSESSION = false;
 inline std::string LOGPENDING;
-inline std::string OUTPENDING;
 // The commands the input holds, by the reading rules, and how many of them
 // the loop has logged so far.
 inline std::vector<std::string> EXPECTED;
@@ -240,35 +239,37 @@ inline void OUTPUTLINE(std::string_view ALINE) {
     }
 }
 
-// Collects what is written into whole lines; the engine writes a line in
-// pieces and flushes it at its line feed.
-template <void (*ALINEHANDLER)(std::string_view)>
-inline ssize_t SINKWRITE(std::string& APENDING, const char* ABUFFER, size_t ASIZE) {
+// Collects what the engine writes to the log into whole lines; it writes a
+// line in pieces and flushes it at its line feed.
+inline ssize_t LOGWRITE(void*, const char* ABUFFER, size_t ASIZE) {
     for (size_t I = 0; I < ASIZE; I++) {
         if (ABUFFER[I] == '\n') {
-            ALINEHANDLER(APENDING);
-            APENDING.clear();
+            LOGLINE(LOGPENDING);
+            LOGPENDING.clear();
         } else {
-            APENDING.push_back(ABUFFER[I]);
+            LOGPENDING.push_back(ABUFFER[I]);
         }
     }
     return static_cast<ssize_t>(ASIZE);
 }
 
-inline ssize_t LOGWRITE(void*, const char* ABUFFER, size_t ASIZE) {
-    return SINKWRITE<LOGLINE>(LOGPENDING, ABUFFER, ASIZE);
-}
-inline ssize_t OUTWRITE(void*, const char* ABUFFER, size_t ASIZE) {
-    return SINKWRITE<OUTPUTLINE>(OUTPENDING, ABUFFER, ASIZE);
+// The engine's writer for the GUI's lines; one call may hold several (the
+// board display).
+inline void OUTPUTLINES(std::string_view ATEXT) {
+    for (std::size_t START = 0;;) {
+        const std::size_t END = ATEXT.find('\n', START);
+        OUTPUTLINE(ATEXT.substr(START, END == std::string_view::npos ? std::string_view::npos : END - START));
+        if (END == std::string_view::npos) return;
+        START = END + 1;
+    }
 }
 
-// Points the log and standard output at checking sinks that keep nothing.
+// Points the log and the GUI's lines at checking sinks that keep nothing.
 // Once per process, before the first session.
 inline void OPENSINKS() {
     APPLOG = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, LOGWRITE, nullptr, nullptr});
-    std::FILE* OUT = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, OUTWRITE, nullptr, nullptr});
-    if (APPLOG == nullptr || OUT == nullptr) FAULT("cannot open the sinks");
-    stdout = OUT;  // glibc's stdout is an ordinary variable
+    if (APPLOG == nullptr) FAULT("cannot open the log sink");
+    OUTPUTWRITER = OUTPUTLINES;
 }
 
 // The state of a freshly started engine: every global zero, as before the
@@ -311,12 +312,10 @@ inline void RUNSESSION(const std::uint8_t* ADATA, std::size_t ASIZE) {
     if (ASIZE == 0) std::fseek(COMMANDINPUT, 0, SEEK_END);
     SEARCHES = 0;
     LOGPENDING.clear();
-    OUTPENDING.clear();
     INSESSION = true;
     COMMANDLOOP();
     std::fflush(APPLOG);
-    std::fflush(stdout);
-    if (!LOGPENDING.empty() || !OUTPENDING.empty()) FAULT("a line without its line feed");
+    if (!LOGPENDING.empty()) FAULT("a log line without its line feed");
     CHECKSTATE();
     // The loop ends after the first "quit" (the word before the first blank)
     // or at the end of the input, and not before; unless the search limit cut

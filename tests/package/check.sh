@@ -47,7 +47,10 @@ drwxr-xr-x root/root ./usr/share/doc/pelvorn/
 drwxr-xr-x root/root ./usr/share/games/
 drwxr-xr-x root/root ./usr/share/games/plugins/
 drwxr-xr-x root/root ./usr/share/games/plugins/logos/
+-rw-r--r-- root/root ./usr/share/games/plugins/logos/pelvorn-uci.png
 -rw-r--r-- root/root ./usr/share/games/plugins/logos/pelvorn.png
+drwxr-xr-x root/root ./usr/share/games/plugins/uci/
+-rw-r--r-- root/root ./usr/share/games/plugins/uci/pelvorn-uci.eng
 drwxr-xr-x root/root ./usr/share/games/plugins/xboard/
 -rw-r--r-- root/root ./usr/share/games/plugins/xboard/pelvorn.eng
 drwxr-xr-x root/root ./usr/share/man/
@@ -59,15 +62,17 @@ actual=$(dpkg-deb -c "$deb" | awk '{print $1, $2, $NF}' | LC_ALL=C sort -k3)
 $(diff <(echo "$expected") <(echo "$actual"))"
 
 # The control archive: the md5sums of every file, and the script that dates
-# the plugin file at installation.
+# the plugin files at installation.
 control=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-check.XXXXXX") || exit 1
 trap 'rm -rf "$control"' EXIT
 dpkg-deb -e "$deb" "$control/DEBIAN"
 [ "$(awk '{print $2}' "$control/DEBIAN/md5sums" 2>/dev/null | sort)" = \
   "$(grep '^-' <<<"$expected" | awk '{sub(/^\.\//, "", $3); print $3}' | sort)" ] ||
     fail "md5sums does not list exactly the package's files"
-grep -q 'touch /usr/share/games/plugins/xboard/pelvorn.eng' "$control/DEBIAN/postinst" 2>/dev/null ||
-    fail "postinst does not date the plugin file"
+for plugin in xboard/pelvorn.eng uci/pelvorn-uci.eng; do
+    grep -q "^ *touch .*/usr/share/games/plugins/$plugin\b" "$control/DEBIAN/postinst" 2>/dev/null ||
+        fail "postinst does not date the plugin file $plugin"
+done
 
 if ! command -v lintian >/dev/null; then
     [ $failures -eq 0 ] || exit 1

@@ -12,7 +12,7 @@ rm -rf "$out" && mkdir -p "$out" || exit 1
 failures=0
 fail() { echo "destdir: FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# The plugin's time must be that of the install, not of the source file.
+# The plugins' times must be that of the install, not of the source files.
 started=$(date +%s)
 DESTDIR=$stage cmake --install "$build" --component pelvorn --prefix /usr/local >"$out/install.log" 2>&1 ||
     { cat "$out/install.log" >&2; fail "cmake --install failed"; exit 1; }
@@ -21,7 +21,9 @@ expected="-rwxr-xr-x usr/local/games/pelvorn
 -rwxr-xr-x usr/local/games/pelvorn-uci
 -rw-r--r-- usr/local/share/doc/pelvorn/changelog.gz
 -rw-r--r-- usr/local/share/doc/pelvorn/copyright
+-rw-r--r-- usr/local/share/games/plugins/logos/pelvorn-uci.png
 -rw-r--r-- usr/local/share/games/plugins/logos/pelvorn.png
+-rw-r--r-- usr/local/share/games/plugins/uci/pelvorn-uci.eng
 -rw-r--r-- usr/local/share/games/plugins/xboard/pelvorn.eng
 -rw-r--r-- usr/local/share/man/man6/pelvorn-uci.6.gz
 -rw-r--r-- usr/local/share/man/man6/pelvorn.6.gz"
@@ -29,13 +31,19 @@ actual=$(cd "$stage" && find . -type f -printf '%M %P\n' | LC_ALL=C sort -k2)
 [ "$actual" = "$expected" ] || fail "installed files differ from the expected ones:
 $(diff <(echo "$expected") <(echo "$actual"))"
 
-eng=$stage/usr/local/share/games/plugins/xboard/pelvorn.eng
-[ "$(cat "$eng" 2>/dev/null)" = $'plugin spec 0.0\npelvorn\nchess' ] ||
-    fail "pelvorn.eng is not the three-line plugin file: $(cat "$eng" 2>/dev/null)"
-[ "$(stat -c %Y "$eng" 2>/dev/null || echo 0)" -ge "$started" ] ||
-    fail "pelvorn.eng keeps an older time than the install's, so xboard would not see it as new"
-file -b "$stage/usr/local/share/games/plugins/logos/pelvorn.png" | grep -q '^PNG image data' ||
-    fail "the logo is not a PNG"
+# Each plugin file in the directory of its protocol, three lines: the magic
+# line, the command and the games it plays; and a logo by the command's name.
+for plugin in xboard/pelvorn uci/pelvorn-uci; do
+    eng=$stage/usr/local/share/games/plugins/$plugin.eng command=${plugin#*/}
+    [ "$(cat "$eng" 2>/dev/null)" = "plugin spec 0.0"$'\n'"$command"$'\n'chess ] ||
+        fail "$plugin.eng is not the three-line plugin file: $(cat "$eng" 2>/dev/null)"
+    [ "$(stat -c %Y "$eng" 2>/dev/null || echo 0)" -ge "$started" ] ||
+        fail "$plugin.eng keeps an older time than the install's, so xboard would not see it as new"
+    file -b "$stage/usr/local/share/games/plugins/logos/$command.png" | grep -q '^PNG image data, 100 x 50,' ||
+        fail "the logo $command.png is not a PNG of 100 x 50"
+done
+cmp -s "$stage"/usr/local/share/games/plugins/logos/{pelvorn,pelvorn-uci}.png &&
+    fail "the two logos are the same picture"
 
 # The manual pages are whole and render without a complaint from groff.
 for page in pelvorn pelvorn-uci; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the package on this machine with dpkg, as a user would, and checks
-# what the user gets: the engine answers in /usr/games, man finds its page,
-# and xboard adds it to its engine list through the plugin file. Then removes
-# and purges the package and checks that nothing of it is left.
+# what the user gets: the engines answer in /usr/games, man finds their
+# pages, and xboard adds both to its engine list through the plugin files.
+# Then removes and purges the package and checks that nothing of it is left.
 #
 #   install.sh DEB NAME      (NAME: the engine's name, "Pelvorn Velkarune 0.0.1")
 #
@@ -22,7 +22,8 @@ if dpkg-query -W -f='${Status}' pelvorn 2>/dev/null | grep -qv 'not-installed'; 
     skip "a pelvorn package is installed on this machine (dpkg -P pelvorn removes it)"
 fi
 # xboard would list pelvorn from there as well, and prove nothing about ours.
-[ -e /usr/local/share/games/plugins/xboard/pelvorn.eng ] &&
+[ -e /usr/local/share/games/plugins/xboard/pelvorn.eng ] ||
+    [ -e /usr/local/share/games/plugins/uci/pelvorn-uci.eng ] &&
     skip "pelvorn is installed under /usr/local (make install)"
 
 PATH=$PATH:/usr/games:/usr/sbin:/sbin
@@ -88,9 +89,10 @@ real_rc_before=$(xboard_real_rc_state)
 if [ $xboard_ok = 1 ]; then
     if xboard_session before; then
         engines=$(xboard_engines)
-        grep -qx 'pelvorn' <<<"$engines" && fail "xboard lists pelvorn before the installation"
+        grep -E '^pelvorn(-uci)?( |$)' <<<"$engines" && fail "xboard lists pelvorn before the installation"
         dpkg-deb -x "$deb" "$scratch/unpacked"
-        packed=$(stat -c %Y "$scratch/unpacked/usr/share/games/plugins/xboard/pelvorn.eng")
+        packed=$(stat -c %Y "$scratch/unpacked/usr/share/games/plugins/xboard/pelvorn.eng" \
+            "$scratch/unpacked/usr/share/games/plugins/uci/pelvorn-uci.eng" | sort -n | tail -1)
         while [ "$(date +%s)" -lt $((packed + 2)) ]; do sleep 0.2; done
         touch -d "@$(($(date +%s) - 1))" "$xboard_rc"
     else
@@ -135,13 +137,17 @@ if command -v man >/dev/null; then
         fail "man does not find /usr/share/man/man6/pelvorn-uci.6.gz"
 fi
 
-# xboard started once more by the same user adds the new plugin's engine to
-# its list and saves it on exit.
+# xboard started once more by the same user adds the new plugins' engines to
+# its list and saves it on exit: pelvorn from plugins/xboard/, pelvorn-uci
+# from plugins/uci/ with the flag that has xboard start it as a UCI engine.
+xboard_entries=(pelvorn "pelvorn-uci -fUCI")
 if [ $xboard_ok = 1 ]; then
     if xboard_session after; then
         engines=$(xboard_engines)
-        grep -qx 'pelvorn' <<<"$engines" ||
-            fail "xboard did not add pelvorn to its engine list; the list is:"$'\n'"$engines"
+        for entry in "${xboard_entries[@]}"; do
+            grep -qxF -- "$entry" <<<"$engines" ||
+                fail "xboard did not add \"$entry\" to its engine list; the list is:"$'\n'"$engines"
+        done
     else
         xboard_ok=0
     fi

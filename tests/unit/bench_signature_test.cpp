@@ -10,7 +10,7 @@
 
 #include "bench_suite.h"
 #include "pelvorn.h"
-#include "support/temp_log.h"
+#include "support/sent_lines.h"
 
 namespace {
 
@@ -31,20 +31,19 @@ const Expected expected[] = {
 
 constexpr std::uint64_t signature = 200666;
 
-class Bench : public TempLogTest {
+class Bench : public SentLinesTest {
 protected:
     // Runs suite entry I and checks it against its expectation, including
     // that the move the bench reports is the one the engine sent.
     static std::uint64_t check(int i) {
         SCOPED_TRACE(BENCHSUITE[i].NAME);
         EXPECT_STREQ(BENCHSUITE[i].NAME, expected[i].name);
-        testing::internal::CaptureStdout();
+        SENT.clear();
         const BENCHRESULTTYPE result = RUNBENCHPOSITION(BENCHSUITE[i]);
-        const std::string sent = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(result.PLAYED);
         EXPECT_EQ(result.MOVE, expected[i].move);
         EXPECT_EQ(result.NODES, expected[i].nodes);
-        EXPECT_EQ(sent.substr(0, sent.find('\n') + 1), "move " + result.MOVE + "\n");
+        EXPECT_EQ(SENT.empty() ? "" : SENT.front(), "move " + result.MOVE);
         return result.NODES;
     }
 };

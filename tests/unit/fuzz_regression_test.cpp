@@ -85,6 +85,31 @@ TEST(FuzzRegression, SessionChecksCatchABrokenState) {
     EXPECT_EQ(OUTOFRANGE.STATUS, 6) << OUTOFRANGE.HOWITENDED();
 }
 
+// The lines for the GUI reach the session's check through the output door,
+// each line of a call that holds several on its own: one of a form the
+// engine never writes aborts the session, wherever in the call it stands.
+TEST(FuzzRegression, SessionChecksEveryLineForTheGui) {
+    const struct {
+        const char* TEXT;
+        bool WELLFORMED;
+    } CASES[] = {
+        {"move e2e4", true},           {"# Assessment = 0", true},   {"# r n b q k b n r \n# White to move", true},
+        {"move e2e9", false},          {"# fine\nmove e2e9", false}, {"feature done=1\nmove", false},
+        {"Illegal move: e2e5", false},
+    };
+    for (const auto& CASE : CASES) {
+        const CHILDRESULT RESULT = SESSIONINCHILD(BYTESOF("new\n"), [&CASE] {
+            FUZZSESSION::INSESSION = true;
+            WRITEOUTPUT(CASE.TEXT);
+            return 0;
+        });
+        if (CASE.WELLFORMED)
+            EXPECT_EQ(RESULT.HOWITENDED(), "") << CASE.TEXT;
+        else
+            EXPECT_EQ(RESULT.SIGNAL, SIGABRT) << CASE.TEXT << ": " << RESULT.HOWITENDED();
+    }
+}
+
 // The session's own telling of the reading rules, on the rules' examples.
 TEST(FuzzRegression, SessionSplitsCommandsByTheReadingRules) {
     auto SPLIT = [](std::string_view ATEXT) {

@@ -14,23 +14,20 @@ const assert = require('assert');
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { readArgs } = require('../../tools/args');
 
-const options = {};
-const argv = process.argv.slice(2);
-for (let i = 0; i < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = argv[i + 1];
-for (const key of ['case', 'modules', 'workdir', 'engine']) {
-  if (!options[key]) {
-    process.stderr.write(`check: --${key} is required\n`);
-    process.exit(2);
-  }
-}
-const { Chess } = require(path.join(path.resolve(options.modules), 'chess.js'));
+const options = readArgs(process.argv.slice(2), {
+  program: 'check',
+  usage: 'node check.js --case NAME --modules DIR --workdir DIR --engine PELVORN',
+  options: { case: 'text!', modules: 'path!', workdir: 'path!', engine: 'path!' },
+});
+const { Chess } = require(path.join(options.modules, 'chess.js'));
 const HERE = __dirname;
 const MATCH = path.join(HERE, '..', '..', 'tools', 'match', 'match.js');
 const STANDIN = path.join(HERE, 'standin.js');
 const SKIP = 77;
 
-const workdir = path.resolve(options.workdir);
+const workdir = options.workdir;
 fs.rmSync(workdir, { recursive: true, force: true });
 fs.mkdirSync(workdir, { recursive: true });
 
@@ -122,7 +119,8 @@ function adjudication(script, expect, extra = []) {
 
 // A stand-in broken on purpose (the first engine) against a sound one, from
 // two openings: it loses all four games with REASON and the match goes on.
-function fault(proto, kind, reason, termination, extra = []) {
+// With LAST, the game ends at once after the broken one's own move.
+function fault(proto, kind, reason, termination, { extra = [], last = false } = {}) {
   return () => {
     const moves = scriptMoves('fifty-move');
     const openings = writeFile('openings.txt', `${START}two plies | ${moves.slice(0, 2).join(' ')}\n`);
@@ -138,6 +136,7 @@ function fault(proto, kind, reason, termination, extra = []) {
       assert.strictEqual(game.tags.Result, brokenIsWhite ? '0-1' : '1-0', game.block);
       assert.strictEqual(game.tags.Termination, termination, game.block);
       assert.match(game.comment, new RegExp(`^${brokenIsWhite ? 'White' : 'Black'} ${reason}`), game.block);
+      if (last) assert.strictEqual(game.chess.turn(), brokenIsWhite ? 'b' : 'w', `the last move is the broken one's:\n${game.block}`);
     }
     assert.match(stderr, /4\/4 {2}broken \+0 =0 -4 {2}0\/4 \(0\.0 %\)/, 'the progress line has the running score');
   };
@@ -177,6 +176,86 @@ function resume() {
   assert.match(run.stderr, /game 1 belongs to "first - second", not to "another match"/);
 }
 
+// Each engine's settings go with every game; a rerun with other settings
+// does not add to those games. The time a move may take is no setting.
+function settings() {
+  const openings = writeFile('openings.txt', START);
+  const engines = [standin('xboard', scriptFile('checkmate'), 'first'), standin('uci', scriptFile('checkmate'), 'second')];
+  const pgn = path.join(workdir, 'games.pgn');
+  let run = match(engines, ['--openings', openings, '--games', '1']);
+  assert.strictEqual(run.status, 0, run.stderr);
+  const words = (engine) => engine.filter((word) => !word.startsWith('name='));
+  const text = (engine) => {
+    const given = words(engine);
+    return [given[0], ...given.filter((w) => w.startsWith('arg=')), given.find((w) => w.startsWith('proto='))].join(' ');
+  };
+  assert.strictEqual(run.games[0].tags.WhiteSettings, text(engines[0]));
+  assert.strictEqual(run.games[0].tags.BlackSettings, text(engines[1]));
+  run = match(engines, ['--openings', openings, '--timeout', '20000']);
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.deepStrictEqual(run.games.map((game) => [game.tags.Round, game.tags.WhiteSettings]),
+    [['1', text(engines[0])], ['2', text(engines[1])]]);
+  const before = fs.readFileSync(pgn, 'utf8');
+  // Another depth for the second engine: its games stand, nothing is added.
+  run = match([engines[0], [...engines[1], 'depth=3']], ['--openings', openings, '--rounds', '2']);
+  assert.strictEqual(run.status, 1);
+  assert.match(run.stderr, new RegExp(`game 1 was played with Black "${text(engines[1]).replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}", ` +
+    'not ".* proto=uci depth=3": give another --pgn'));
+  assert.strictEqual(fs.readFileSync(pgn, 'utf8'), before);
+  // Games from before settings were recorded are not taken as these.
+  fs.writeFileSync(pgn, before.replace(/^\[(White|Black)Settings .*\n/gm, ''));
+  run = match(engines, ['--openings', openings, '--rounds', '2']);
+  assert.strictEqual(run.status, 1);
+  assert.match(run.stderr, /game 1 was played with White of unrecorded settings/);
+}
+
+// A match played as four shards under GNU parallel and merged gives the
+// games and the score of the same match played whole.
+function shards() {
+  for (const tool of ['/usr/games/fairymax', '/usr/bin/parallel']) {
+    if (!fs.existsSync(tool)) {
+      process.stdout.write(`${tool} is missing: skipped\n`);
+      process.exit(SKIP);
+    }
+  }
+  const openings = writeFile('openings.txt', ['Ruy Lopez | e4 e5 Nf3 Nc6 Bb5 a6', 'Sicilian | e4 c5 Nf3 d6',
+    'Queen\'s Gambit Declined | d4 d5 c4 e6', 'English | c4 e5 Nc3 Nf6', 'French | e4 e6 d4 d5'].join('\n'));
+  const args = ['--modules', options.modules, '--openings', openings, '--max-plies', '120', '--event', 'sharded',
+    '--engine', `cmd=${options.engine}`, 'name=pelvorn', '--engine', 'cmd=/usr/games/fairymax', 'depth=2'];
+  const whole = path.join(workdir, 'whole.pgn');
+  const one = spawnSync(process.execPath, [MATCH, ...args, '--pgn', whole, '--concurrency', '4'], { encoding: 'utf8' });
+  assert.strictEqual(one.status, 0, one.stderr);
+  const sharded = path.join(workdir, 'sharded.pgn');
+  const script = path.join(HERE, '..', '..', 'tools', 'match', 'sharded.sh');
+  const run = (extra) => spawnSync('bash', [script, '-j', '4', ...extra, '4', sharded, '--', ...args], { encoding: 'utf8' });
+  let four = run([]);
+  assert.strictEqual(four.status, 0, four.stderr);
+  // Each shard played the games of its openings, both colours, nothing else.
+  const rounds = (file) => readGames(file).map((game) => Number(game.tags.Round)).sort((a, b) => a - b);
+  assert.deepStrictEqual([1, 2, 3, 4].map((k) => rounds(path.join(workdir, 'sharded.shards', `${k}-of-4.pgn`))),
+    [[1, 2, 9, 10], [3, 4], [5, 6], [7, 8]]);
+  // The same games, in the order of their numbers (the date aside, for a run over midnight).
+  const games = (list) => list.map((game) => game.block.replace(/^\[Date .*\n/m, '').trim());
+  assert.strictEqual(readGames(whole).length, 10);
+  assert.deepStrictEqual(games(readGames(sharded)), games(byRound(readGames(whole))));
+  const score = one.stderr.trim().split('\n').pop();
+  assert.match(score, /^10\/10 {2}pelvorn \+\d+ =\d+ -\d+ /);
+  assert.strictEqual(four.stdout.trim(), score);
+  // Again, through an sshlogin file that names this machine: the shards are
+  // complete, so nothing is played and the merge is the same.
+  const merged = fs.readFileSync(sharded, 'utf8');
+  four = run(['-S', writeFile('sshlogins', ':\n')]);
+  assert.strictEqual(four.status, 0, four.stderr);
+  assert.strictEqual(four.stdout.trim(), score);
+  assert.strictEqual(fs.readFileSync(sharded, 'utf8'), merged);
+  // Shards of another match are not merged into this one.
+  fs.writeFileSync(path.join(workdir, 'sharded.shards', '2-of-4.pgn'),
+    fs.readFileSync(path.join(workdir, 'sharded.shards', '2-of-4.pgn'), 'utf8').replace(/^\[Event "sharded"\]/m, '[Event "other"]'));
+  four = run([]);
+  assert.strictEqual(four.status, 1);
+  assert.match(four.stderr, /game 3 belongs to "other", not to "sharded"/);
+}
+
 // ---------------------------------------------------------------- real engines
 
 function real(opponent, settings) {
@@ -214,13 +293,26 @@ function real(opponent, settings) {
 function ladder() {
   const { eloInterval, fitRating } = require(path.join(HERE, '..', '..', 'tools', 'match', 'elo.js'));
   const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 0.05, `${what}: ${actual}, not ${expected}`);
-  // 75 %: +190.8 Elo; its interval from the spread of 1, 1, 1, 0.
+  // 75 % without draws: +190.8 Elo, and Wilson's interval for 3 of 4.
+  const z = 1.959964;
+  const wilson = (p, n, sign) => (p + z * z / (2 * n) + sign * z * Math.sqrt(p * (1 - p) / n + z * z / (4 * n * n))) / (1 + z * z / n);
   const e = eloInterval(3, 0, 1);
   near(e.elo, 190.85, 'Elo of 75 %');
-  near(e.scoreLow, 0.75 - 1.959964 * Math.sqrt(0.1875 / 4), 'low score');
+  near(e.scoreLow, wilson(0.75, 4, -1), 'low score');
+  near(e.scoreHigh, wilson(0.75, 4, 1), 'high score');
   near(e.low, -400 * Math.log10(1 / e.scoreLow - 1), 'low Elo');
-  assert.strictEqual(eloInterval(4, 0, 0).high, Infinity);
   assert.ok(eloInterval(0, 0, 0) === null);
+  // Few games: one draw leaves room on both sides, 4 of 4 a finite low end.
+  const draw = eloInterval(0, 1, 0);
+  assert.ok(Number.isFinite(draw.low) && draw.low < -100 && Math.abs(draw.low + draw.high) < 1e-9, `one draw: ${draw.low}`);
+  const all = eloInterval(4, 0, 0);
+  assert.ok(Number.isFinite(all.low) && all.low > 0 && all.high === Infinity, `4 of 4: ${all.low}, ${all.high}`);
+  const none = eloInterval(0, 0, 4);
+  assert.ok(none.low === -Infinity && Number.isFinite(none.high) && none.high < 0);
+  // Draws narrow the interval of the same score, and more games narrow it.
+  const width = (x) => x.high - x.low;
+  assert.ok(width(eloInterval(30, 40, 30)) < width(eloInterval(50, 0, 50)));
+  assert.ok(width(eloInterval(50, 0, 50)) < width(eloInterval(5, 0, 5)));
   // Scores at 100 Elo below and above: exactly the expected ones at 1600.
   const fit = fitRating([{ rating: 1500, wins: 64, draws: 0, losses: 36 }, { rating: 1700, wins: 36, draws: 0, losses: 64 }]);
   assert.ok(Math.abs(fit.rating - 1600) < 1.5, `fitted ${fit.rating}`);
@@ -228,6 +320,19 @@ function ladder() {
   // Draws in place of half the wins and losses: the same rating, a narrower interval.
   const drawn = fitRating([{ rating: 1500, wins: 46, draws: 36, losses: 18 }, { rating: 1700, wins: 18, draws: 36, losses: 46 }]);
   assert.ok(Math.abs(drawn.rating - 1600) < 1.5 && drawn.high - drawn.low < fit.high - fit.low);
+  // Levels that agree are not widened ...
+  assert.ok(fit.chi2 < 0.01 && fit.dof === 1 && fit.widening === 1, `chi2 ${fit.chi2}`);
+  // ... and the ladder of 2026-12-25 at 100 ms, whose six levels scatter:
+  // chi2 24.3 on 5 degrees of freedom, which makes its interval +-39, not +-18.
+  const ladder100 = [[1350, 182, 18, 54], [1450, 164, 23, 67], [1550, 148, 29, 77], [1650, 97, 31, 126],
+    [1750, 96, 24, 134], [1850, 85, 47, 376]].map(([rating, wins, draws, losses]) => ({ rating, wins, draws, losses }));
+  const scattered = fitRating(ladder100);
+  near(scattered.rating, 1623.49, 'the ladder\'s rating');
+  assert.ok(Math.abs(scattered.chi2 - 24.3) < 0.1 && scattered.dof === 5, `chi2 ${scattered.chi2} on ${scattered.dof}`);
+  const half = (scattered.high - scattered.low) / 2;
+  assert.ok(half > 37 && half < 41, `+-${half}`);
+  near(half / scattered.widening, half / Math.sqrt(scattered.chi2 / 5), 'widened by the root of chi2 / dof');
+  assert.ok(half / scattered.widening > 16 && half / scattered.widening < 20, 'unwidened, about +-18');
 
   // Counting pelvorn's games in the PGNs, by colour and by forfeit.
   const results = path.join(workdir, 'results');
@@ -243,17 +348,18 @@ function ladder() {
     game(2, 'sf', 'pelvorn', '0-1', 'abandoned'));
   const counts = path.join(workdir, 'strength-results.txt');
   const tool = path.join(HERE, '..', '..', 'tools', 'match', 'ladder.js');
-  let run = spawnSync(process.execPath, [tool, 'collect', '--results', results, '--out', counts,
+  let run = spawnSync(process.execPath, [tool, 'collect', '--results', results, '--out', counts, '--opponents',
     'sf-1500|1500|1|cmd=a b', 'sf-1700|1700|2|cmd=c', 'missing||1|cmd=d'], { encoding: 'utf8' });
   assert.strictEqual(run.status, 0, run.stderr);
   assert.deepStrictEqual(fs.readFileSync(counts, 'utf8').split('\n').filter((l) => l && !l.startsWith('#')),
     ['sf-1500 | 1500 | 1 | 1 | 3 | 2 | 0 | cmd=a b', 'sf-1700 | 1700 | 1 | 0 | 1 | 1 | 1 | cmd=c']);
-  run = spawnSync(process.execPath, [tool, 'report', counts, '--out', workdir], { encoding: 'utf8' });
+  run = spawnSync(process.execPath, [tool, 'report', '--from', counts, '--out', workdir], { encoding: 'utf8' });
   assert.strictEqual(run.status, 0, run.stderr);
   const expected = fitRating([{ rating: 1500, wins: 1, draws: 1, losses: 3 }, { rating: 1700, wins: 1, draws: 0, losses: 1 }]);
   assert.match(run.stdout, new RegExp(`^pelvorn: ${expected.rating.toFixed(0)} \\(`));
   const table = fs.readFileSync(path.join(workdir, 'strength.md'), 'utf8');
   assert.match(table, /\| sf-1500 \| 1500 \| 5 \| \+1 =1 −3 \| 30\.0 % \| −147 /);
+  assert.match(table, new RegExp(`χ² = ${expected.chi2.toFixed(1)} on 1 degree of freedom`));
   const data = fs.readFileSync(path.join(workdir, 'strength.dat'), 'utf8').split('\n\n\n');
   assert.strictEqual(data.length, 3, 'three blocks for gnuplot');
   assert.match(data[0], /^1500 30\.00 /m);
@@ -279,9 +385,13 @@ const CASES = {
   'garbage-xboard': fault('xboard', 'garbage', 'engine sent an illegal move: xyzzy', 'rules infraction'),
   'resign-xboard': fault('xboard', 'resign', 'resigns', 'normal'),
   'claim-xboard': fault('xboard', 'claim', 'engine claimed 1-0 in an unfinished game', 'rules infraction'),
+  'claim-after-move-xboard': fault('xboard', 'claim-after-move', 'engine claimed 1-0 in an unfinished game',
+    'rules infraction', { last: true }),
   'silent-uci': fault('uci', 'silent', 'engine no "uciok" within 1.5 s', 'time forfeit'),
   'missing-xboard': fault('xboard', 'missing', 'engine could not be started: spawn /nonexistent/engine ENOENT', 'abandoned'),
   resume,
+  settings,
+  shards,
   ladder,
   fairymax: real('/usr/games/fairymax', ['depth=2']),
   stockfish: real('/usr/games/stockfish', ['proto=uci', 'option.UCI_LimitStrength=true', 'option.UCI_Elo=1350', 'movetime=20']),

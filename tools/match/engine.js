@@ -27,6 +27,7 @@ class Engine {
     this.waiters = new Set();
     this.moves = []; // moves received and not yet taken by the game
     this.claims = []; // results or resignations the engine announced
+    this.judged = 0; // how many of them the game has seen
     this.exited = null;
     this.idName = null;
     this.born = Date.now();
@@ -107,17 +108,40 @@ class Engine {
   }
 
   // Resolves with check()'s first defined value; rejects when the engine ends
-  // or time runs out first.
+  // or time runs out first (never, without MS). cancel() gives up waiting.
   wait(check, ms, what) {
-    return new Promise((resolve, reject) => {
-      const waiter = { check, resolve, reject };
-      waiter.timer = setTimeout(() => {
-        this.waiters.delete(waiter);
-        reject(new EngineFault(`${what} within ${ms / 1000} s`, 'time forfeit'));
-      }, ms);
+    let waiter;
+    const promise = new Promise((resolve, reject) => {
+      waiter = { check, resolve, reject };
+      if (ms !== undefined) {
+        waiter.timer = setTimeout(() => {
+          this.waiters.delete(waiter);
+          reject(new EngineFault(`${what} within ${ms / 1000} s`, 'time forfeit'));
+        }, ms);
+      }
       this.waiters.add(waiter);
-      this.notify();
     });
+    promise.cancel = () => this.settle(waiter);
+    this.notify();
+    return promise;
+  }
+
+  // The latest result or resignation, as { claim }, when the game has not
+  // seen it yet.
+  unjudgedClaim() {
+    if (this.claims.length <= this.judged) return undefined;
+    this.judged = this.claims.length;
+    return { claim: this.claims[this.claims.length - 1] };
+  }
+
+  // Resolves with a claim the engine sends while the other side thinks: one
+  // that came right after its move, say. cancel() ends the watch; an engine
+  // that ends leaves it pending, as its fault is the other side's concern.
+  watchClaims() {
+    const waiting = this.wait(() => this.unjudgedClaim());
+    const watch = waiting.catch(() => new Promise(() => {}));
+    watch.cancel = waiting.cancel;
+    return watch;
   }
 
   notify() {
@@ -223,12 +247,8 @@ class Engine {
       this.started = true;
       this.send('go');
     }
-    const claimsBefore = this.claims.length;
-    return this.wait(() => {
-      if (this.moves.length > 0) return this.moves.shift();
-      if (this.claims.length > claimsBefore) return { claim: this.claims[this.claims.length - 1] };
-      return undefined;
-    }, this.setup.timeout, 'no move');
+    return this.wait(() => (this.moves.length > 0 ? this.moves.shift() : this.unjudgedClaim()),
+      this.setup.timeout, 'no move');
   }
 
   // Ends the process: "quit", then SIGKILL for one that stays.

@@ -3,7 +3,7 @@
 // from a fixed set of openings, each played with both colours.
 //
 //   node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE
-//                 [--rounds N] [--games N] [--concurrency N] [--max-plies N]
+//                 [--rounds N] [--games N] [--shard K/N] [--concurrency N] [--max-plies N]
 //                 [--timeout MS] [--event TEXT] [--workdir DIR] [--keep] [--modules DIR] [--quiet]
 //
 // The first engine is the one measured; the running score is its. Engine keys:
@@ -14,26 +14,29 @@
 // and a UCI engine gets "go movetime 1000".
 //
 // Game N of the match is opening (N-1)/2 of the file (round after round),
-// with the first engine white in the odd games. Every finished game is
-// appended to the PGN at once; run again with the same PGN and the games
-// found there are skipped. An engine that ends, hangs past its timeout,
-// sends an illegal move or resigns loses the game; the match goes on.
+// with the first engine white in the odd games. --shard K/N plays only the
+// games of every Nth opening, from the Kth: N runs with their own PGNs play
+// the match between them, and merge.js joins their PGNs. Every finished game
+// is appended to the PGN at once, with each engine's settings (WhiteSettings,
+// BlackSettings); run again with the same PGN and the games found there are
+// skipped, while games of another event, shard or settings stop the run. An
+// engine that ends, hangs past its timeout, sends an illegal move, resigns or
+// claims a result in an unfinished game (also right after its move) loses
+// the game; the match goes on.
 'use strict';
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { Engine, EngineFault } = require('./engine');
-const { eloInterval } = require('./elo');
+const { Tally, inShard } = require('./tally');
 const { readGames } = require('./pgn');
+const { readArgs, failer } = require('../args');
 
-function usage(message) {
-  process.stderr.write(`match: ${message}\n` +
-    'usage: node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE\n' +
-    '       [--rounds N] [--games N] [--concurrency N] [--max-plies N] [--timeout MS] [--event TEXT]\n' +
-    '       [--workdir DIR] [--keep] [--modules DIR] [--quiet]\n');
-  process.exit(2);
-}
+const USAGE = 'node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE\n' +
+  '       [--rounds N] [--games N] [--shard K/N] [--concurrency N] [--max-plies N] [--timeout MS]\n' +
+  '       [--event TEXT] [--workdir DIR] [--keep] [--modules DIR] [--quiet]';
+const usage = failer('match', USAGE);
 
 function parseEngine(pairs) {
   const setup = { args: [], options: [], init: [], proto: 'xboard' };
@@ -64,49 +67,37 @@ function parseEngine(pairs) {
   return setup;
 }
 
+// What makes an engine play as it plays, in a fixed order: recorded with
+// every game, so that games of other settings are never counted together.
+// The name and the time allowed for a move are left out.
+function settingsText(setup) {
+  const words = [`cmd=${setup.cmd}`, ...setup.args.map((arg) => `arg=${arg}`), `proto=${setup.proto}`,
+    ...setup.options.map(([name, value]) => `option.${name}=${value}`), ...setup.init.map((line) => `init=${line}`)];
+  for (const key of ['movetime', 'depth', 'nodes']) if (setup[key] !== undefined) words.push(`${key}=${setup[key]}`);
+  return words.join(' ');
+}
+
 function parseArgs(argv) {
-  const options = { engines: [], rounds: 1, games: 0, concurrency: 1, maxPlies: 300, timeout: 10000,
-    event: null, workdir: null, keep: false, modules: null, quiet: false, openings: null, pgn: null };
-  for (let i = 0; i < argv.length; i++) {
-    const name = argv[i];
-    const value = () => {
-      if (i + 1 >= argv.length) usage(`${name} needs a value`);
-      return argv[++i];
-    };
-    const integer = () => {
-      const text = value();
-      if (!/^\d+$/.test(text)) usage(`${name} needs a non-negative integer, not '${text}'`);
-      return Number(text);
-    };
-    switch (name) {
-      case '--engine': {
-        const pairs = [];
-        while (i + 1 < argv.length && !argv[i + 1].startsWith('--')) pairs.push(argv[++i]);
-        options.engines.push(parseEngine(pairs));
-        break;
-      }
-      case '--openings': options.openings = value(); break;
-      case '--pgn': options.pgn = path.resolve(value()); break;
-      case '--rounds': options.rounds = integer(); break;
-      case '--games': options.games = integer(); break;
-      case '--concurrency': options.concurrency = Math.max(1, integer()); break;
-      case '--max-plies': options.maxPlies = integer(); break;
-      case '--timeout': options.timeout = integer(); break;
-      case '--event': options.event = value(); break;
-      case '--workdir': options.workdir = path.resolve(value()); break;
-      case '--keep': options.keep = true; break;
-      case '--modules': options.modules = path.resolve(value()); break;
-      case '--quiet': options.quiet = true; break;
-      default: usage(`unknown argument '${name}'`);
-    }
-  }
+  const options = readArgs(argv, {
+    program: 'match',
+    usage: USAGE,
+    options: {
+      engine: 'words*', openings: 'path!', pgn: 'path!', rounds: ['integer', 1], games: ['integer', 0],
+      shard: ['text', '1/1'], concurrency: ['integer', 1], 'max-plies': ['integer', 300], timeout: ['integer', 10000],
+      event: 'text', workdir: 'path', keep: 'flag', modules: 'path', quiet: 'flag',
+    },
+  });
+  options.engines = options.engine.map(parseEngine);
   if (options.engines.length !== 2) usage('give two engines, each with --engine');
-  if (!options.openings) usage('--openings is required');
-  if (!options.pgn) usage('--pgn is required');
+  options.concurrency = Math.max(1, options.concurrency);
+  const shard = /^([1-9]\d*)\/([1-9]\d*)$/.exec(options.shard);
+  if (!shard || Number(shard[1]) > Number(shard[2])) usage(`--shard is K/N with 1 <= K <= N, not '${options.shard}'`);
+  options.shard = { k: Number(shard[1]), n: Number(shard[2]) };
   for (const setup of options.engines) {
     // A move may take the engine's time plus the machine's delays.
     if (setup.timeout === undefined) setup.timeout = options.timeout + (setup.movetime || 0);
     setup.startTimeout = options.timeout;
+    setup.settings = settingsText(setup);
   }
   return options;
 }
@@ -163,7 +154,8 @@ function readFinished(file) {
 }
 
 function pgnText(chess, tags, comment) {
-  for (const [key, value] of Object.entries(tags)) chess.setHeader(key, value);
+  // chess.js writes a tag's value as it is: quotes and backslashes escaped here.
+  for (const [key, value] of Object.entries(tags)) chess.setHeader(key, value.replace(/[\\"]/g, '\\$&'));
   if (comment) chess.setComment(comment);
   // chess.js 1.4.0 loses the blank between two moves where its maxWidth
   // breaks the line after a comment; so one line from it, broken here.
@@ -253,18 +245,30 @@ async function playGame(number, opening, setups, dir) {
       const side = chess.turn();
       const engine = engines[side];
       const other = engines[side === 'w' ? 'b' : 'w'];
+      // While one side thinks, the other may still announce a result: an
+      // XBoard engine sends its claim right after its move.
+      const thinking = engine.think(moves);
+      const watch = other.watchClaims();
       let text;
+      let claimant = side;
       try {
-        text = await engine.think(moves);
+        text = await Promise.race([thinking, watch.then((claim) => {
+          claimant = other === engines.w ? 'w' : 'b';
+          return claim;
+        })]);
       } catch (error) {
         if (!(error instanceof EngineFault)) throw error;
         outcome = loss(side, `engine ${error.message}`, error.termination);
         break;
+      } finally {
+        watch.cancel();
+        // A move still awaited when the other side's claim ends the game.
+        thinking.catch(() => {});
       }
       if (typeof text === 'object') {
         outcome = text.claim === 'resign'
-          ? loss(side, 'resigns', 'normal')
-          : loss(side, `engine claimed ${text.claim.split(/\s/)[0]} in an unfinished game`, 'rules infraction');
+          ? loss(claimant, 'resigns', 'normal')
+          : loss(claimant, `engine claimed ${text.claim.split(/\s/)[0]} in an unfinished game`, 'rules infraction');
         break;
       }
       const played = parseMove(chess, text);
@@ -295,11 +299,6 @@ function todayPgn() {
   return `${now.getUTCFullYear()}.${String(now.getUTCMonth() + 1).padStart(2, '0')}.${String(now.getUTCDate()).padStart(2, '0')}`;
 }
 
-function scoreOf(result, firstIsWhite) {
-  if (result === '1/2-1/2') return 0.5;
-  return (result === '1-0') === firstIsWhite ? 1 : 0;
-}
-
 async function main() {
   const openings = readOpenings(options.openings);
   const total = options.games || openings.length * 2 * options.rounds;
@@ -307,26 +306,29 @@ async function main() {
   const nameOf = (setup) => setup.name || path.basename(setup.cmd);
   const event = options.event || `${nameOf(first)} - ${nameOf(second)}`;
   const finished = readFinished(options.pgn);
-  const tally = { wins: 0, draws: 0, losses: 0 };
-  const count = (score) => {
-    if (score === 1) tally.wins++;
-    else if (score === 0) tally.losses++;
-    else tally.draws++;
-  };
+  const tally = new Tally();
+  const numbers = [];
+  for (let number = 1; number <= total; number++) if (inShard(number, options.shard)) numbers.push(number);
   const queue = [];
-  for (let number = 1; number <= total; number++) {
-    const firstIsWhite = number % 2 === 1;
-    const done = finished.get(number);
-    if (!done) {
-      queue.push(number);
-      continue;
-    }
+  for (const [number, done] of finished) {
     // Names in the PGN: whatever the engines called themselves then. A PGN of
-    // another match would mix two matches' games.
-    if (done.Event !== event) {
-      throw new Error(`${options.pgn}: game ${number} belongs to "${done.Event}", not to "${event}"`);
+    // another match, another shard or other settings would mix their games.
+    const where = `${options.pgn}: game ${number}`;
+    if (done.Event !== event) throw new Error(`${where} belongs to "${done.Event}", not to "${event}"`);
+    if (!numbers.includes(number)) throw new Error(`${where} is not one of shard ${options.shard.k}/${options.shard.n}'s`);
+    const setups = number % 2 === 1 ? { White: first, Black: second } : { White: second, Black: first };
+    for (const [colour, setup] of Object.entries(setups)) {
+      const recorded = done[`${colour}Settings`];
+      if (recorded !== setup.settings) {
+        throw new Error(`${where} was played with ${colour} ${recorded === undefined ? 'of unrecorded settings'
+          : `"${recorded}"`}, not "${setup.settings}": give another --pgn`);
+      }
     }
-    count(scoreOf(done.Result, firstIsWhite));
+  }
+  for (const number of numbers) {
+    const done = finished.get(number);
+    if (done) tally.add(number, done.Result);
+    else queue.push(number);
   }
   fs.mkdirSync(path.dirname(options.pgn), { recursive: true });
   const workdir = options.workdir || fs.mkdtempSync(path.join(os.tmpdir(), 'pelvorn-match-'));
@@ -335,16 +337,9 @@ async function main() {
   fs.mkdirSync(workdir, { recursive: true });
 
   const progress = () => {
-    if (options.quiet) return;
-    const n = tally.wins + tally.draws + tally.losses;
-    const points = tally.wins + tally.draws / 2;
-    const elo = eloInterval(tally.wins, tally.draws, tally.losses);
-    const eloText = elo ? `  Elo ${elo.elo >= 0 ? '+' : ''}${elo.elo.toFixed(0)} ` +
-      `[${elo.low.toFixed(0)}, ${elo.high.toFixed(0)}]` : '';
-    process.stderr.write(`${n}/${total}  ${nameOf(first)} +${tally.wins} =${tally.draws} -${tally.losses}  ` +
-      `${points}/${n}${n ? ` (${(100 * points / n).toFixed(1)} %)` : ''}${eloText}\n`);
+    if (!options.quiet) process.stderr.write(`${tally.line(nameOf(first), numbers.length)}\n`);
   };
-  if (finished.size > 0 && queue.length < total) progress();
+  if (finished.size > 0 && queue.length < numbers.length) progress();
 
   let failure = null;
   const worker = async () => {
@@ -360,9 +355,10 @@ async function main() {
           Event: event, Site: os.hostname(), Date: todayPgn(), Round: String(number),
           White: names.w, Black: names.b, Result: outcome.result,
           Opening: opening.name, Termination: outcome.termination, PlyCount: String(chess.history().length),
+          WhiteSettings: setups.w.settings, BlackSettings: setups.b.settings,
         };
         fs.appendFileSync(options.pgn, pgnText(chess, tags, outcome.reason));
-        count(scoreOf(outcome.result, firstIsWhite));
+        tally.add(number, outcome.result);
         progress();
       } catch (error) {
         failure = failure || error;

@@ -209,15 +209,18 @@ function settings() {
   assert.match(run.stderr, /game 1 was played with White of unrecorded settings/);
 }
 
-// A match played as four shards under GNU parallel and merged gives the
-// games and the score of the same match played whole.
-function shards() {
-  for (const tool of ['/usr/games/fairymax', '/usr/bin/parallel']) {
-    if (!fs.existsSync(tool)) {
-      process.stdout.write(`${tool} is missing: skipped\n`);
+// A match of pelvorn against fairymax at depth 2 (both play the same moves
+// every time), played whole: its games, and the first engine's score line.
+function skipWithout(...files) {
+  for (const file of files) {
+    if (!fs.existsSync(file)) {
+      process.stdout.write(`${file} is missing: skipped\n`);
       process.exit(SKIP);
     }
   }
+}
+
+function shardedMatch() {
   const openings = writeFile('openings.txt', ['Ruy Lopez | e4 e5 Nf3 Nc6 Bb5 a6', 'Sicilian | e4 c5 Nf3 d6',
     'Queen\'s Gambit Declined | d4 d5 c4 e6', 'English | c4 e5 Nc3 Nf6', 'French | e4 e6 d4 d5'].join('\n'));
   const args = ['--modules', options.modules, '--openings', openings, '--max-plies', '120', '--event', 'sharded',
@@ -225,21 +228,32 @@ function shards() {
   const whole = path.join(workdir, 'whole.pgn');
   const one = spawnSync(process.execPath, [MATCH, ...args, '--pgn', whole, '--concurrency', '4'], { encoding: 'utf8' });
   assert.strictEqual(one.status, 0, one.stderr);
-  const sharded = path.join(workdir, 'sharded.pgn');
+  assert.strictEqual(readGames(whole).length, 10);
+  const score = one.stderr.trim().split('\n').pop();
+  assert.match(score, /^10\/10 {2}pelvorn \+\d+ =\d+ -\d+ /);
+  // The shards' PGNs hold each the games of its openings, both colours, and
+  // merged they are the games played whole, in the order of their numbers
+  // (the date aside, for a run over midnight).
+  const games = (list) => list.map((game) => game.block.replace(/^\[Date .*\n/m, '').trim());
+  const check = (merged) => {
+    const rounds = (file) => readGames(file).map((game) => Number(game.tags.Round)).sort((a, b) => a - b);
+    assert.deepStrictEqual([1, 2, 3, 4].map((k) => rounds(path.join(workdir, 'sharded.shards', `${k}-of-4.pgn`))),
+      [[1, 2, 9, 10], [3, 4], [5, 6], [7, 8]]);
+    assert.deepStrictEqual(games(readGames(merged)), games(byRound(readGames(whole))));
+  };
+  return { args, score, check, sharded: path.join(workdir, 'sharded.pgn') };
+}
+
+// Four shards under GNU parallel, merged: the games and the score of the
+// match played whole.
+function shards() {
+  skipWithout('/usr/games/fairymax', '/usr/bin/parallel');
+  const { args, score, check, sharded } = shardedMatch();
   const script = path.join(HERE, '..', '..', 'tools', 'match', 'sharded.sh');
   const run = (extra) => spawnSync('bash', [script, '-j', '4', ...extra, '4', sharded, '--', ...args], { encoding: 'utf8' });
   let four = run([]);
   assert.strictEqual(four.status, 0, four.stderr);
-  // Each shard played the games of its openings, both colours, nothing else.
-  const rounds = (file) => readGames(file).map((game) => Number(game.tags.Round)).sort((a, b) => a - b);
-  assert.deepStrictEqual([1, 2, 3, 4].map((k) => rounds(path.join(workdir, 'sharded.shards', `${k}-of-4.pgn`))),
-    [[1, 2, 9, 10], [3, 4], [5, 6], [7, 8]]);
-  // The same games, in the order of their numbers (the date aside, for a run over midnight).
-  const games = (list) => list.map((game) => game.block.replace(/^\[Date .*\n/m, '').trim());
-  assert.strictEqual(readGames(whole).length, 10);
-  assert.deepStrictEqual(games(readGames(sharded)), games(byRound(readGames(whole))));
-  const score = one.stderr.trim().split('\n').pop();
-  assert.match(score, /^10\/10 {2}pelvorn \+\d+ =\d+ -\d+ /);
+  check(sharded);
   assert.strictEqual(four.stdout.trim(), score);
   // Again, through an sshlogin file that names this machine: the shards are
   // complete, so nothing is played and the merge is the same.
@@ -249,11 +263,32 @@ function shards() {
   assert.strictEqual(four.stdout.trim(), score);
   assert.strictEqual(fs.readFileSync(sharded, 'utf8'), merged);
   // Shards of another match are not merged into this one.
-  fs.writeFileSync(path.join(workdir, 'sharded.shards', '2-of-4.pgn'),
-    fs.readFileSync(path.join(workdir, 'sharded.shards', '2-of-4.pgn'), 'utf8').replace(/^\[Event "sharded"\]/m, '[Event "other"]'));
+  const second = path.join(workdir, 'sharded.shards', '2-of-4.pgn');
+  fs.writeFileSync(second, fs.readFileSync(second, 'utf8').replace(/^\[Event "sharded"\]/m, '[Event "other"]'));
   four = run([]);
   assert.strictEqual(four.status, 1);
   assert.match(four.stderr, /game 3 belongs to "other", not to "sharded"/);
+}
+
+// The same as a Slurm array job of four tasks (tools/match/shard.sbatch), on
+// a cluster that answers here; skipped where none does.
+function slurm() {
+  skipWithout('/usr/games/fairymax');
+  if (spawnSync('sinfo', ['--noheader'], { encoding: 'utf8' }).status !== 0) {
+    process.stdout.write('no Slurm cluster answers here (sinfo): skipped\n');
+    process.exit(SKIP);
+  }
+  const { args, score, check, sharded } = shardedMatch();
+  const top = path.join(HERE, '..', '..');
+  const job = spawnSync('sbatch', ['--wait', '--array=1-4', `--output=${workdir}/slurm-%A_%a.out`,
+    'tools/match/shard.sbatch', sharded, '--', ...args], { encoding: 'utf8', cwd: top, timeout: 150000 });
+  assert.strictEqual(job.status, 0, `${job.stdout}${job.stderr}`);
+  const files = [1, 2, 3, 4].map((k) => path.join(workdir, 'sharded.shards', `${k}-of-4.pgn`));
+  const merge = spawnSync(process.execPath, [path.join(top, 'tools', 'match', 'merge.js'), '--out', sharded, '--from', ...files],
+    { encoding: 'utf8' });
+  assert.strictEqual(merge.status, 0, merge.stderr);
+  check(sharded);
+  assert.strictEqual(merge.stdout.trim(), score);
 }
 
 // ---------------------------------------------------------------- real engines
@@ -392,6 +427,7 @@ const CASES = {
   resume,
   settings,
   shards,
+  slurm,
   ladder,
   fairymax: real('/usr/games/fairymax', ['depth=2']),
   stockfish: real('/usr/games/stockfish', ['proto=uci', 'option.UCI_LimitStrength=true', 'option.UCI_Elo=1350', 'movetime=20']),

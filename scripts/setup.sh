@@ -14,8 +14,8 @@ profile=${1:-test}
 packages=(cmake g++ make googletest)
 if [ "$profile" = test ]; then
     packages+=(g++-multilib clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
-    # The match runner's short matches, and its shards under GNU parallel.
-    packages+=(stockfish parallel)
+    # The match runner's short matches, its shards under GNU parallel, the ladder's plot.
+    packages+=(stockfish parallel gnuplot-nox)
     # The WebAssembly build and the browser test.
     packages+=(emscripten chromium)
     # pychess and gnome-chess, and the tools their tests drive them with.

@@ -401,6 +401,28 @@ function ladder() {
   assert.strictEqual(data[2].trim().split('\n').pop(), [expected.rating, expected.low, expected.high].map((x) => x.toFixed(3)).join(' '));
 }
 
+// The ladder's table and plot are drawn where they are asked for: the
+// tracked figures in docs/ stay as they are.
+function strengthPlot() {
+  const gnuplot = spawnSync('gnuplot', ['--version'], { encoding: 'utf8' });
+  if (gnuplot.status !== 0) {
+    process.stdout.write('gnuplot is missing: skipped\n');
+    process.exit(SKIP);
+  }
+  const top = path.join(HERE, '..', '..');
+  const docs = path.join(top, 'docs');
+  const figures = ['strength-results.txt', 'strength.md', 'strength.dat', 'strength.png'];
+  const before = figures.map((name) => fs.readFileSync(path.join(docs, name)));
+  const out = path.join(workdir, 'figures');
+  const run = spawnSync('bash', [path.join(top, 'scripts', 'strength.sh'), '--plot', path.join(docs, 'strength-results.txt'), out],
+    { encoding: 'utf8' });
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.deepStrictEqual(figures.map((name) => fs.readFileSync(path.join(docs, name))), before, 'docs/ is left alone');
+  assert.deepStrictEqual(fs.readFileSync(path.join(out, 'strength-results.txt')), before[0]);
+  assert.match(fs.readFileSync(path.join(out, 'strength.md'), 'utf8'), /The fit's χ² = [\d.]+ on \d+ degrees? of freedom/);
+  assert.strictEqual(fs.readFileSync(path.join(out, 'strength.png')).subarray(1, 4).toString(), 'PNG');
+}
+
 // ---------------------------------------------------------------- the cases
 
 const CASES = {
@@ -429,6 +451,7 @@ const CASES = {
   shards,
   slurm,
   ladder,
+  'strength-plot': strengthPlot,
   fairymax: real('/usr/games/fairymax', ['depth=2']),
   stockfish: real('/usr/games/stockfish', ['proto=uci', 'option.UCI_LimitStrength=true', 'option.UCI_Elo=1350', 'movetime=20']),
 };

@@ -17,7 +17,8 @@ class EngineFault extends Error {
 }
 
 // Setup: { name, cmd, args, proto: 'xboard'|'uci', options: [[name, value]],
-// init: [lines], movetime, depth, nodes, timeout (ms a move), startTimeout }.
+// init: [lines], movetime, depth, nodes, tc: { text, base, increment } (ms),
+// timeout (ms a move), startTimeout }.
 class Engine {
   constructor(setup, dir) {
     this.setup = setup;
@@ -216,6 +217,11 @@ class Engine {
     this.send('easy');
     if (this.setup.depth !== undefined) this.send(`sd ${this.setup.depth}`);
     if (this.setup.movetime !== undefined) this.send(`st ${Math.max(1, Math.round(this.setup.movetime / 1000))}`);
+    if (this.setup.tc) {
+      const seconds = Math.round(this.setup.tc.base / 1000);
+      const base = `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+      this.send(`level 0 ${base} ${this.setup.tc.increment / 1000}`);
+    }
     this.send('force');
     for (const move of moves) this.sendMove(move);
     await this.ready();
@@ -227,28 +233,51 @@ class Engine {
   }
 
   // The opponent has played MOVE. An XBoard engine that has had its "go"
-  // starts thinking on it at once.
-  opponentMoved(move) {
-    if (this.proto === 'xboard') this.sendMove(move);
+  // starts thinking on it at once, so it hears the clocks (CLOCK, as for
+  // think) first.
+  opponentMoved(move, clock) {
+    if (this.proto !== 'xboard') return;
+    if (this.started) this.sendClocks(clock);
+    this.sendMove(move);
   }
 
-  // The engine's next move as it wrote it. MOVES: the game from the start.
-  async think(moves) {
+  // XBoard's "time" and "otim", in centiseconds, of the sides with a clock.
+  sendClocks(clock) {
+    const centiseconds = (ms) => Math.max(0, Math.floor(ms / 10));
+    const other = clock.side === 'w' ? 'b' : 'w';
+    if (clock[clock.side] !== undefined) this.send(`time ${centiseconds(clock[clock.side])}`);
+    if (clock[other] !== undefined) this.send(`otim ${centiseconds(clock[other])}`);
+  }
+
+  // UCI's "go" with the limits of the setup and the clocks of CLOCK.
+  goLine(clock) {
+    const setup = this.setup;
+    const words = ['go'];
+    for (const side of ['w', 'b']) if (clock[side] !== undefined) words.push(`${side}time ${Math.max(0, Math.round(clock[side]))}`);
+    for (const side of ['w', 'b']) if (clock[side] !== undefined) words.push(`${side}inc ${Math.round(clock[`${side}inc`])}`);
+    if (setup.depth !== undefined) words.push(`depth ${setup.depth}`);
+    else if (setup.nodes !== undefined) words.push(`nodes ${setup.nodes}`);
+    else if (words.length === 1) words.push(`movetime ${setup.movetime !== undefined ? setup.movetime : 1000}`);
+    return words.join(' ');
+  }
+
+  // The engine's next move as it wrote it. MOVES: the game from the start;
+  // CLOCK: { side, w, b, winc, binc } in ms, the clocks of the sides that
+  // have one; MS: how long to wait (the setup's timeout without it).
+  async think(moves, clock = { side: 'w' }, ms = this.setup.timeout) {
     if (this.moves.length > 0) {
       throw new EngineFault(`moved out of turn (${this.moves[0]})`, 'rules infraction');
     }
     if (this.proto === 'uci') {
       this.send(moves.length ? `position startpos moves ${moves.map((m) => m.lan).join(' ')}` : 'position startpos');
-      const setup = this.setup;
-      if (setup.depth !== undefined) this.send(`go depth ${setup.depth}`);
-      else if (setup.nodes !== undefined) this.send(`go nodes ${setup.nodes}`);
-      else this.send(`go movetime ${setup.movetime !== undefined ? setup.movetime : 1000}`);
+      this.send(this.goLine(clock));
     } else if (!this.started) {
       this.started = true;
+      this.sendClocks(clock);
       this.send('go');
     }
     return this.wait(() => (this.moves.length > 0 ? this.moves.shift() : this.unjudgedClaim()),
-      this.setup.timeout, 'no move');
+      ms, 'no move');
   }
 
   // Ends the process: "quit", then SIGKILL for one that stays.

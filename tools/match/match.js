@@ -4,14 +4,21 @@
 //
 //   node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE
 //                 [--rounds N] [--games N] [--shard K/N] [--concurrency N] [--max-plies N]
-//                 [--timeout MS] [--event TEXT] [--workdir DIR] [--keep] [--modules DIR] [--quiet]
+//                 [--tc SECONDS+INCREMENT] [--grace MS] [--timeout MS] [--event TEXT]
+//                 [--workdir DIR] [--keep] [--modules DIR] [--quiet]
 //
 // The first engine is the one measured; the running score is its. Engine keys:
 //   cmd=PATH  arg=ARG (one per argument)  name=NAME  proto=xboard|uci
 //   movetime=MS | depth=N | nodes=N   option.NAME=VALUE (UCI setoption, XBoard option)
 //   init=LINE (sent after the handshake)  timeout=MS (for one move)
+//   tc=SECONDS+INCREMENT (a clock: "60+0.6"; --tc gives one to every engine
+//   without a clock or a movetime of its own)
 // Without a limit an XBoard engine plays as it likes (pelvorn has no clock)
-// and a UCI engine gets "go movetime 1000".
+// and a UCI engine gets "go movetime 1000". A side with a clock has its
+// thinking time, from the move sent to the move received, taken off it and
+// the increment added after each move; it hears both clocks before each move
+// (UCI "go wtime btime winc binc", XBoard "level" and "time"/"otim") and
+// loses on time once its clock is more than --grace MS (default 100) behind.
 //
 // Game N of the match is opening (N-1)/2 of the file (round after round),
 // with the first engine white in the odd games. --shard K/N plays only the
@@ -32,11 +39,20 @@ const { Engine, EngineFault } = require('./engine');
 const { Tally, inShard } = require('./tally');
 const { readGames } = require('./pgn');
 const { readArgs, failer } = require('../args');
+const { performance } = require('perf_hooks');
 
 const USAGE = 'node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE\n' +
-  '       [--rounds N] [--games N] [--shard K/N] [--concurrency N] [--max-plies N] [--timeout MS]\n' +
-  '       [--event TEXT] [--workdir DIR] [--keep] [--modules DIR] [--quiet]';
+  '       [--rounds N] [--games N] [--shard K/N] [--concurrency N] [--max-plies N]\n' +
+  '       [--tc SECONDS+INCREMENT] [--grace MS] [--timeout MS] [--event TEXT] [--workdir DIR] [--keep]\n' +
+  '       [--modules DIR] [--quiet]';
 const usage = failer('match', USAGE);
+
+// "60+0.6": the seconds of the clock and of the increment, kept in ms.
+function parseTimeControl(text) {
+  const match = /^(\d+(?:\.\d+)?)(?:\+(\d+(?:\.\d+)?))?$/.exec(text);
+  if (!match || Number(match[1]) === 0) usage(`a time control is SECONDS+INCREMENT, as 60+0.6, not '${text}'`);
+  return { text, base: Number(match[1]) * 1000, increment: Number(match[2] || 0) * 1000 };
+}
 
 function parseEngine(pairs) {
   const setup = { args: [], options: [], init: [], proto: 'xboard' };
@@ -58,6 +74,7 @@ function parseEngine(pairs) {
       if (value !== 'xboard' && value !== 'uci') usage(`proto is xboard or uci, not '${value}'`);
       setup.proto = value;
     } else if (['movetime', 'depth', 'nodes', 'timeout'].includes(key)) setup[key] = number();
+    else if (key === 'tc') setup.tc = parseTimeControl(value);
     else usage(`unknown engine setting '${key}'`);
   }
   if (!setup.cmd) usage('an engine needs cmd=PATH');
@@ -74,6 +91,7 @@ function settingsText(setup) {
   const words = [`cmd=${setup.cmd}`, ...setup.args.map((arg) => `arg=${arg}`), `proto=${setup.proto}`,
     ...setup.options.map(([name, value]) => `option.${name}=${value}`), ...setup.init.map((line) => `init=${line}`)];
   for (const key of ['movetime', 'depth', 'nodes']) if (setup[key] !== undefined) words.push(`${key}=${setup[key]}`);
+  if (setup.tc) words.push(`tc=${setup.tc.text}`);
   return words.join(' ');
 }
 
@@ -84,6 +102,7 @@ function parseArgs(argv) {
     options: {
       engine: 'words*', openings: 'path!', pgn: 'path!', rounds: ['integer', 1], games: ['integer', 0],
       shard: ['text', '1/1'], concurrency: ['integer', 1], 'max-plies': ['integer', 300], timeout: ['integer', 10000],
+      tc: 'text', grace: ['integer', 100],
       event: 'text', workdir: 'path', keep: 'flag', modules: 'path', quiet: 'flag',
     },
   });
@@ -94,6 +113,8 @@ function parseArgs(argv) {
   if (!shard || Number(shard[1]) > Number(shard[2])) usage(`--shard is K/N with 1 <= K <= N, not '${options.shard}'`);
   options.shard = { k: Number(shard[1]), n: Number(shard[2]) };
   for (const setup of options.engines) {
+    if (options.tc && !setup.tc && setup.movetime === undefined) setup.tc = parseTimeControl(options.tc);
+    if (setup.tc && setup.movetime !== undefined) usage('an engine has a clock (tc=) or a movetime=, not both');
     // A move may take the engine's time plus the machine's delays.
     if (setup.timeout === undefined) setup.timeout = options.timeout + (setup.movetime || 0);
     setup.startTimeout = options.timeout;
@@ -212,6 +233,18 @@ function loss(side, why, termination) {
   return { result: side === 'w' ? '0-1' : '1-0', reason: `${SIDE_NAMES[side]} ${why}`, termination };
 }
 
+// The clocks of the sides that have one, in ms, as an engine hears them
+// before its move: { side, w, b, winc, binc }.
+function clockView(side, clocks, setups) {
+  const view = { side };
+  for (const colour of ['w', 'b']) {
+    if (clocks[colour] === undefined) continue;
+    view[colour] = clocks[colour];
+    view[`${colour}inc`] = setups[colour].tc.increment;
+  }
+  return view;
+}
+
 async function playGame(number, opening, setups, dir) {
   const chess = new Chess();
   const moves = [];
@@ -220,6 +253,8 @@ async function playGame(number, opening, setups, dir) {
     moves.push(move);
   }
   const engines = { w: null, b: null };
+  const clocks = {};
+  for (const side of ['w', 'b']) if (setups[side].tc) clocks[side] = setups[side].tc.base;
   let outcome = null;
   try {
     for (const side of ['w', 'b']) {
@@ -247,7 +282,11 @@ async function playGame(number, opening, setups, dir) {
       const other = engines[side === 'w' ? 'b' : 'w'];
       // While one side thinks, the other may still announce a result: an
       // XBoard engine sends its claim right after its move.
-      const thinking = engine.think(moves);
+      // Its clock runs from here: an XBoard engine has just been sent the move.
+      const clocked = clocks[side] !== undefined;
+      const since = performance.now();
+      const thinking = engine.think(moves, clockView(side, clocks, setups),
+        clocked ? Math.max(0, clocks[side]) + options.grace : undefined);
       const watch = other.watchClaims();
       let text;
       let claimant = side;
@@ -258,12 +297,25 @@ async function playGame(number, opening, setups, dir) {
         })]);
       } catch (error) {
         if (!(error instanceof EngineFault)) throw error;
-        outcome = loss(side, `engine ${error.message}`, error.termination);
+        if (clocked && error.termination === 'time forfeit') {
+          clocks[side] -= performance.now() - since;
+          outcome = loss(side, 'loses on time', 'time forfeit');
+        } else {
+          outcome = loss(side, `engine ${error.message}`, error.termination);
+        }
         break;
       } finally {
         watch.cancel();
         // A move still awaited when the other side's claim ends the game.
         thinking.catch(() => {});
+      }
+      if (clocked && claimant === side) {
+        clocks[side] -= performance.now() - since;
+        if (clocks[side] < -options.grace) {
+          outcome = loss(side, 'loses on time', 'time forfeit');
+          break;
+        }
+        clocks[side] += setups[side].tc.increment;
       }
       if (typeof text === 'object') {
         outcome = text.claim === 'resign'
@@ -281,7 +333,7 @@ async function playGame(number, opening, setups, dir) {
       // The opponent hears of the move only if the game goes on: an XBoard
       // engine would think on a finished game.
       outcome = adjudicate(chess, options.maxPlies);
-      if (!outcome) other.opponentMoved(move);
+      if (!outcome) other.opponentMoved(move, clockView(side === 'w' ? 'b' : 'w', clocks, setups));
     }
   } finally {
     const stops = Object.values(engines).filter(Boolean).map((engine) =>
@@ -289,7 +341,20 @@ async function playGame(number, opening, setups, dir) {
     await Promise.all(stops);
   }
   const names = { w: engines.w.name, b: engines.b.name };
-  return { chess, outcome, names };
+  return { chess, outcome, names, clocks };
+}
+
+// The time control of the game, and each clock at its end (seconds left).
+function clockTags(setups, clocks) {
+  const tags = {};
+  const [white, black] = [setups.w.tc, setups.b.tc];
+  if (!white && !black) return tags;
+  if (white && black && white.text === black.text) tags.TimeControl = white.text;
+  else for (const [colour, tc] of [['White', white], ['Black', black]]) tags[`${colour}TimeControl`] = tc ? tc.text : '-';
+  for (const [colour, side] of [['White', 'w'], ['Black', 'b']]) {
+    if (clocks[side] !== undefined) tags[`${colour}Clock`] = (clocks[side] / 1000).toFixed(3);
+  }
+  return tags;
 }
 
 // ---------------------------------------------------------------- the match
@@ -350,12 +415,12 @@ async function main() {
       const setups = firstIsWhite ? { w: first, b: second } : { w: second, b: first };
       const dir = path.join(workdir, `game-${number}`);
       try {
-        const { chess, outcome, names } = await playGame(number, opening, setups, dir);
+        const { chess, outcome, names, clocks } = await playGame(number, opening, setups, dir);
         const tags = {
           Event: event, Site: os.hostname(), Date: todayPgn(), Round: String(number),
           White: names.w, Black: names.b, Result: outcome.result,
           Opening: opening.name, Termination: outcome.termination, PlyCount: String(chess.history().length),
-          WhiteSettings: setups.w.settings, BlackSettings: setups.b.settings,
+          ...clockTags(setups, clocks), WhiteSettings: setups.w.settings, BlackSettings: setups.b.settings,
         };
         fs.appendFileSync(options.pgn, pgnText(chess, tags, outcome.reason));
         tally.add(number, outcome.result);

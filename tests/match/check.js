@@ -142,6 +142,95 @@ function fault(proto, kind, reason, termination, { extra = [], last = false } = 
   };
 }
 
+// ---------------------------------------------------------------- the clock
+
+// What an engine heard of its clock before each move, from the transcript of
+// its game: when it was asked (s), its own clock and the other's (ms), and
+// when it answered (s; undefined for a move it never sent).
+function heardClocks(file, proto, side) {
+  const thinks = [];
+  let heard = {};
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    const [at, arrow, ...words] = line.split(' ');
+    const text = words.join(' ');
+    const last = thinks[thinks.length - 1];
+    if (arrow === '<-' && /^(bestmove|move) /.test(text) && last && last.answered === undefined) last.answered = Number(at);
+    if (arrow !== '->') continue;
+    let match;
+    if (proto === 'uci' && (match = /^go wtime (\d+) btime (\d+) winc (\d+) binc (\d+)$/.exec(text))) {
+      const [w, b] = [Number(match[1]), Number(match[2])];
+      thinks.push({ at: Number(at), own: side === 'w' ? w : b, other: side === 'w' ? b : w, inc: [match[3], match[4]] });
+    } else if (proto === 'xboard' && (match = /^(time|otim) (\d+)$/.exec(text))) {
+      heard[match[1]] = Number(match[2]) * 10;
+    } else if (proto === 'xboard' && /^(usermove |go$)/.test(text) && heard.time !== undefined) {
+      thinks.push({ at: Number(at), own: heard.time, other: heard.otim });
+      heard = {};
+    } else {
+      assert.ok(!/^go/.test(text), `a clock with every go: ${text}`);
+    }
+  }
+  return thinks;
+}
+
+// A stand-in that thinks too long (the first engine) loses on time against a
+// sound one, both with a clock, over either protocol. Each clock it hears is
+// the last one less the time it took, plus the increment; it forfeits once
+// past its clock and the grace, not at the timeout of a move. SOUND_TC: the
+// sound one's own clock, in place of --tc's.
+function clock(proto, soundTc) {
+  return () => {
+    const moves = scriptMoves('fifty-move');
+    const openings = writeFile('openings.txt', `${START}two plies | ${moves.slice(0, 2).join(' ')}\n`);
+    const other = proto === 'uci' ? 'xboard' : 'uci';
+    const sound = standin(other, scriptFile('fifty-move'), 'sound');
+    if (soundTc) sound.push(`tc=${soundTc}`);
+    const slowTc = { base: 1000, increment: 200 };
+    const { status, stderr, games } = match(
+      [standin(proto, scriptFile('fifty-move'), 'slow', '--fault', 'slow', '--at', '2', '--delay', '500'), sound],
+      ['--openings', openings, '--concurrency', '2', '--tc', '1+0.2', '--grace', '100', '--keep']);
+    assert.strictEqual(status, 0, stderr);
+    assert.deepStrictEqual(byRound(games).map((game) => game.tags.Round), ['1', '2', '3', '4'], stderr);
+    for (const game of games) {
+      const slowIsWhite = game.tags.White === 'slow';
+      const [slow, fast] = slowIsWhite ? ['White', 'Black'] : ['Black', 'White'];
+      assert.strictEqual(game.tags.Result, slowIsWhite ? '0-1' : '1-0', game.block);
+      assert.strictEqual(game.tags.Termination, 'time forfeit', game.block);
+      assert.strictEqual(game.comment, `${slow} loses on time`, game.block);
+      if (soundTc) {
+        assert.deepStrictEqual([game.tags[`${slow}TimeControl`], game.tags[`${fast}TimeControl`], game.tags.TimeControl],
+          ['1+0.2', soundTc, undefined], game.block);
+      } else {
+        assert.strictEqual(game.tags.TimeControl, '1+0.2', game.block);
+      }
+      // Out of time by the grace, give or take the machine's delays.
+      const left = Number(game.tags[`${slow}Clock`]);
+      assert.ok(left < -0.09 && left > -0.4, `the slow side's clock at the end: ${left}\n${game.block}`);
+      assert.ok(Number(game.tags[`${fast}Clock`]) > (soundTc ? 29 : 1), game.block);
+      const gameDir = path.join(workdir, 'games', `game-${game.tags.Round}`);
+      const slowSide = slowIsWhite ? 'w' : 'b';
+      const thinks = heardClocks(path.join(gameDir, slowIsWhite ? 'white' : 'black', 'transcript.txt'), proto, slowSide);
+      // Asked for its first move (fast), then slow ones, the last unanswered.
+      assert.ok(thinks.length >= 3, `${thinks.length} moves asked for:\n${game.block}`);
+      assert.strictEqual(thinks[0].own, slowTc.base);
+      assert.strictEqual(thinks[thinks.length - 1].answered, undefined);
+      const slack = proto === 'uci' ? 15 : 25; // the transcript's ms, and XBoard's centiseconds
+      for (let k = 0; k + 1 < thinks.length; k++) {
+        const used = (thinks[k].answered - thinks[k].at) * 1000;
+        const expected = thinks[k].own - used + slowTc.increment;
+        assert.ok(Math.abs(thinks[k + 1].own - expected) <= slack,
+          `clock ${k + 2}: ${thinks[k + 1].own} ms, not ${expected.toFixed(0)} (${JSON.stringify(thinks)})`);
+        if (proto === 'uci') assert.deepStrictEqual(thinks[k].inc, ['200', '200']);
+      }
+      // The last move asked for came with less on the clock than the stand-in takes.
+      assert.ok(thinks[thinks.length - 1].own + 100 < 500);
+      const sides = fs.readFileSync(path.join(gameDir, 'white', 'transcript.txt'), 'utf8') +
+        fs.readFileSync(path.join(gameDir, 'black', 'transcript.txt'), 'utf8');
+      // The XBoard side of either case has the slow side's time control.
+      assert.match(sides, /-> level 0 0:01 0\.2\n/);
+    }
+  };
+}
+
 // ---------------------------------------------------------------- the PGN kept
 
 function resume() {
@@ -445,6 +534,8 @@ const CASES = {
   'claim-after-move-xboard': fault('xboard', 'claim-after-move', 'engine claimed 1-0 in an unfinished game',
     'rules infraction', { last: true }),
   'silent-uci': fault('uci', 'silent', 'engine no "uciok" within 1.5 s', 'time forfeit'),
+  'clock-uci': clock('uci'),
+  'clock-xboard': clock('xboard', '30+0'),
   'missing-xboard': fault('xboard', 'missing', 'engine could not be started: spawn /nonexistent/engine ENOENT', 'abandoned'),
   resume,
   settings,

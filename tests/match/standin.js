@@ -3,12 +3,14 @@
 // plays the moves of a script, whichever colour it has, or breaks on purpose.
 //
 //   node standin.js --proto xboard|uci --script FILE [--name NAME]
-//                   [--fault crash|exit|hang|illegal|garbage|resign|claim|claim-after-move|silent --at N]
+//                   [--fault crash|exit|hang|illegal|garbage|resign|claim|claim-after-move|silent|slow --at N]
+//                   [--delay MS]
 //
 // The script is one game in coordinate moves; asked for a move, the stand-in
 // plays the script's move for the current ply. With --fault it breaks when
 // asked for its Nth move of the game (silent: it never finishes the handshake;
-// claim-after-move: it plays the move, then claims).
+// claim-after-move: it plays the move, then claims; slow: from then on it
+// answers each move after --delay MS, 1000 unless told).
 'use strict';
 
 const fs = require('fs');
@@ -17,8 +19,11 @@ const { readArgs } = require('../../tools/args');
 
 const options = readArgs(process.argv.slice(2), {
   program: 'standin',
-  usage: 'node standin.js --proto xboard|uci --script FILE [--name NAME] [--fault KIND --at N]',
-  options: { proto: ['text', 'xboard'], script: 'path', name: ['text', 'standin'], fault: 'text', at: ['integer', 1] },
+  usage: 'node standin.js --proto xboard|uci --script FILE [--name NAME] [--fault KIND --at N] [--delay MS]',
+  options: {
+    proto: ['text', 'xboard'], script: 'path', name: ['text', 'standin'], fault: 'text', at: ['integer', 1],
+    delay: ['integer', 1000],
+  },
 });
 const script = options.script
   ? fs.readFileSync(options.script, 'utf8').split('\n').filter((line) => !line.startsWith('#')).join(' ').split(/\s+/).filter(Boolean)
@@ -44,6 +49,11 @@ function play() {
       default: break;
     }
   }
+  if (options.fault === 'slow' && asked >= options.at) setTimeout(answer, options.delay);
+  else answer();
+}
+
+function answer() {
   const next = script[moves.length];
   if (next === undefined) return; // the script is over: wait
   moves.push(next);

@@ -8,6 +8,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const readline = require('readline');
+const { performance } = require('perf_hooks');
 
 class EngineFault extends Error {
   constructor(message, termination) {
@@ -29,6 +30,10 @@ class Engine {
     this.moves = []; // moves received and not yet taken by the game
     this.claims = []; // results or resignations the engine announced
     this.judged = 0; // how many of them the game has seen
+    // For the clock: when the engine was last asked to move, and when a move
+    // or claim last came (performance.now(), ms).
+    this.askedAt = null;
+    this.answeredAt = null;
     this.exited = null;
     this.idName = null;
     this.born = Date.now();
@@ -72,13 +77,18 @@ class Engine {
     if (this.proto === 'uci') {
       let match;
       if ((match = /^id name (.+)$/.exec(line))) this.idName = match[1];
-      else if ((match = /^bestmove\s+(\S+)/.exec(line))) this.moves.push(match[1]);
+      else if ((match = /^bestmove\s+(\S+)/.exec(line))) this.answered(this.moves, match[1]);
       else if (line === 'uciok') this.features.uciok = true;
       else if (line === 'readyok') this.features.readyok = (this.features.readyok || 0) + 1;
     } else {
       this.xboardLine(line);
     }
     this.notify();
+  }
+
+  answered(list, item) {
+    this.answeredAt = performance.now();
+    list.push(item);
   }
 
   xboardLine(line) {
@@ -96,13 +106,13 @@ class Engine {
       }
       for (const answer of answers) this.send(answer);
     } else if ((match = /^move\s+(\S+)/.exec(line)) || (match = /^\d+\s*\.\s*\.\.\.\s*(\S+)/.exec(line))) {
-      this.moves.push(match[1]);
+      this.answered(this.moves, match[1]);
     } else if ((match = /^pong\s+(\S+)/.exec(line))) {
       this.features.pong = match[1];
     } else if (/^resign\b/.test(line)) {
-      this.claims.push('resign');
+      this.answered(this.claims, 'resign');
     } else if ((match = /^(1-0|0-1|1\/2-1\/2)(\s.*)?$/.exec(line))) {
-      this.claims.push(line);
+      this.answered(this.claims, line);
     } else if (/^(Illegal move|Error)/i.test(line)) {
       this.complaint = line;
     }
@@ -237,8 +247,13 @@ class Engine {
   // think) first.
   opponentMoved(move, clock) {
     if (this.proto !== 'xboard') return;
-    if (this.started) this.sendClocks(clock);
+    if (!this.started) {
+      this.sendMove(move);
+      return;
+    }
+    this.sendClocks(clock);
     this.sendMove(move);
+    this.askedAt = performance.now();
   }
 
   // XBoard's "time" and "otim", in centiseconds, of the sides with a clock.
@@ -271,10 +286,12 @@ class Engine {
     if (this.proto === 'uci') {
       this.send(moves.length ? `position startpos moves ${moves.map((m) => m.lan).join(' ')}` : 'position startpos');
       this.send(this.goLine(clock));
+      this.askedAt = performance.now();
     } else if (!this.started) {
       this.started = true;
       this.sendClocks(clock);
       this.send('go');
+      this.askedAt = performance.now();
     }
     return this.wait(() => (this.moves.length > 0 ? this.moves.shift() : this.unjudgedClaim()),
       ms, 'no move');

@@ -282,9 +282,8 @@ async function playGame(number, opening, setups, dir) {
       const other = engines[side === 'w' ? 'b' : 'w'];
       // While one side thinks, the other may still announce a result: an
       // XBoard engine sends its claim right after its move.
-      // Its clock runs from here: an XBoard engine has just been sent the move.
+      // Its clock runs from the move or go sent to the answer received.
       const clocked = clocks[side] !== undefined;
-      const since = performance.now();
       const thinking = engine.think(moves, clockView(side, clocks, setups),
         clocked ? Math.max(0, clocks[side]) + options.grace : undefined);
       const watch = other.watchClaims();
@@ -298,7 +297,7 @@ async function playGame(number, opening, setups, dir) {
       } catch (error) {
         if (!(error instanceof EngineFault)) throw error;
         if (clocked && error.termination === 'time forfeit') {
-          clocks[side] -= performance.now() - since;
+          clocks[side] -= performance.now() - engine.askedAt;
           outcome = loss(side, 'loses on time', 'time forfeit');
         } else {
           outcome = loss(side, `engine ${error.message}`, error.termination);
@@ -310,7 +309,7 @@ async function playGame(number, opening, setups, dir) {
         thinking.catch(() => {});
       }
       if (clocked && claimant === side) {
-        clocks[side] -= performance.now() - since;
+        clocks[side] -= engine.answeredAt - engine.askedAt;
         if (clocks[side] < -options.grace) {
           outcome = loss(side, 'loses on time', 'time forfeit');
           break;

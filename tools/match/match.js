@@ -280,12 +280,12 @@ async function playGame(number, opening, setups, dir) {
       const side = chess.turn();
       const engine = engines[side];
       const other = engines[side === 'w' ? 'b' : 'w'];
-      // While one side thinks, the other may still announce a result: an
-      // XBoard engine sends its claim right after its move.
-      // Its clock runs from the move or go sent to the answer received.
+      // A clock runs from the move or "go" sent to the answer received.
       const clocked = clocks[side] !== undefined;
       const thinking = engine.think(moves, clockView(side, clocks, setups),
         clocked ? Math.max(0, clocks[side]) + options.grace : undefined);
+      // While one side thinks, the other may still announce a result: an
+      // XBoard engine sends its claim right after its move.
       const watch = other.watchClaims();
       let text;
       let claimant = side;

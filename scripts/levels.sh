@@ -5,18 +5,20 @@
 # below stockfish's lowest (1350) to the calibrated ones. Each match is the
 # first GAMES games of tools/match/openings.txt (both colours of each
 # opening), played as shards through GNU parallel (tools/match/sharded.sh),
-# JOBS games at once. Then the joint fit (tools/match/levels.js).
+# CONCURRENCY games at once. Then the joint fit (tools/match/levels.js) into
+# RESULTS-DIR/levels.md and levels.dat.
 #   scripts/levels.sh [RESULTS-DIR]    play (or go on with) the ladder, then fit
 # RESULTS-DIR (build/strength/levels unless given) keeps the PGNs; a run that
 # stops goes on from the games there. PELVORN_UCI: the engine
-# (build/64/pelvorn-uci); JOBS (default 6) games at once; DEPTHS (default
-# "1 2 3 4 5 6 7 8") the levels played; SHARDS (default JOBS) per match.
+# (build/64/pelvorn-uci); CONCURRENCY (default 6) games at once; DEPTHS
+# (default "1 2 3 4 5 6 7 8") the levels played; SHARDS (default
+# CONCURRENCY) per match.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 results=$(realpath -m "${1:-build/strength/levels}")
 uci=$(realpath -m "${PELVORN_UCI:-build/64/pelvorn-uci}")
-jobs=${JOBS:-6}
+jobs=${CONCURRENCY:-6}
 shards=${SHARDS:-$jobs}
 depths=${DEPTHS:-1 2 3 4 5 6 7 8}
 modules=build/match
@@ -76,3 +78,7 @@ for entry in "${matches[@]}"; do
           --event "pelvorn-uci-depth$depth - $name")
     tools/match/sharded.sh -j "$jobs" "$shards" "$results/depth$depth-$name.pgn" -- "${args[@]}"
 done
+
+# The fit, with the strength ladder's games of pelvorn (pelvorn-uci at depth
+# 4) against stockfish's levels, and the engine's time a move at each depth.
+node tools/match/levels.js --results "$results" --out "$results" --ladder docs/strength-results.txt --engine "$uci"

@@ -16,6 +16,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { readArgs } = require('../../tools/args');
+const { makeRng } = require('../support/rng');
 
 // ---------------------------------------------------------------- arguments
 
@@ -33,31 +34,6 @@ const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js
 
 // A fault of the engine (or of the run): reported with where it happened.
 class Fault extends Error {}
-
-// mulberry32: small, fast and the same on every machine.
-function makeRng(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  next.chance = (p) => next() < p;
-  next.pick = (list) => list[Math.floor(next() * list.length)];
-  next.weighted = (items, weightOf) => {
-    let total = 0;
-    for (const item of items) total += weightOf(item);
-    let r = next() * total;
-    for (const item of items) {
-      r -= weightOf(item);
-      if (r < 0) return item;
-    }
-    return items[items.length - 1];
-  };
-  return next;
-}
 
 const FILES = 'abcdefgh';
 const VALUE = { p: 100, n: 325, b: 350, r: 500, q: 900, k: 0 };

@@ -165,14 +165,7 @@ function humanMove(chess, rng) {
   const moves = chess.moves({ verbose: true });
   const weight = (m) => (m.flags.includes('p') ? 20 : 1) + (m.captured ? 3 : 0) + (m.san.includes('+') ? 2 : 0) +
     (m.flags.includes('k') || m.flags.includes('q') || m.flags.includes('e') ? 10 : 0);
-  let total = 0;
-  for (const m of moves) total += weight(m);
-  let r = rng() * total;
-  for (const m of moves) {
-    r -= weight(m);
-    if (r < 0) return m;
-  }
-  return moves[moves.length - 1];
+  return rng.weighted(moves, weight);
 }
 
 // A text that names no legal move: the engine refuses it and stays silent.

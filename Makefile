@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build64 build32 asan verify clang check test format play clean install package strength strength-plot strength-docs
+.PHONY: all build64 build32 asan verify clang check test format play clean install package strength strength-plot strength-docs strength-levels
 
 all: build64 build32
 
@@ -124,6 +124,14 @@ strength-plot:
 
 strength-docs:
 	for figure in $(STRENGTH_FIGURES); do cp build/strength/$$figure docs/$$figure || exit 1; done
+
+# The levels: pelvorn-uci at each depth against stockfish's levels, engines
+# at low depths and its neighbours, under GNU parallel (CONCURRENCY=6 games
+# at once), then one fit over all: build/strength/levels/levels.md.
+strength-levels:
+	scripts/setup.sh strength
+	$(MAKE) build64
+	scripts/levels.sh build/strength/levels
 
 # ---- The engine as WebAssembly ------------------------------------------------
 # build/wasm: the engine and the tools for node (Emscripten); build/web: the

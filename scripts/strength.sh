@@ -61,16 +61,10 @@ mkdir -p "$results" "$modules"
 cmake -DNPM=npm -DSOURCE=tools/match -DDESTINATION="$modules" -P cmake/npm-ci.cmake
 # The machine the games were played on, beside them; written when the
 # ladder starts and kept when a stopped one goes on.
-[ -f "$results/machine.txt" ] || {
-    echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-    echo "cpu: $(lscpu | sed -n 's/^Model name: *//p' | head -1)"
-    echo "cores: $(nproc)"
-    echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-    echo "games at once: $concurrency"
-    [ "$shards" = 1 ] || echo "shards: $shards, under GNU parallel${SSHLOGINFILE:+ on the hosts of $SSHLOGINFILE}"
-    echo "stockfish: $(printf 'uci\nquit\n' | /usr/games/stockfish | sed -n 's/^id name //p')"
-    echo "pelvorn: $(printf 'xboard\nprotover 2\nquit\n' | (cd "$(mktemp -d)" && "$pelvorn") | sed -n 's/.*myname="\([^"]*\)".*/\1/p')"
-} >"$results/machine.txt"
+about=("games at once: $concurrency"
+       "pelvorn: $(printf 'xboard\nprotover 2\nquit\n' | (cd "$(mktemp -d)" && "$pelvorn") | sed -n 's/.*myname="\([^"]*\)".*/\1/p')")
+[ "$shards" = 1 ] || about+=("shards: $shards, under GNU parallel${SSHLOGINFILE:+ on the hosts of $SSHLOGINFILE}")
+[ -f "$results/machine.txt" ] || tools/match/machine.sh "${about[@]}" >"$results/machine.txt"
 for entry in "${opponents[@]}"; do
     IFS='|' read -r name _ rounds settings <<<"$entry"
     command=${settings%% *}

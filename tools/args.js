@@ -11,7 +11,8 @@
 // value; true when given) or words (the arguments up to the next --NAME, as
 // a list). A trailing '!' makes the option required, '*' lets it come again
 // (its values then make a list). ['kind', default] gives a default. Options
-// land under their names in camelCase: --games-per-process as gamesPerProcess.
+// land under their names in camelCase: --games-per-process as gamesPerProcess;
+// options.fail(MESSAGE) stops with the usage as a bad option would.
 'use strict';
 
 const path = require('path');
@@ -63,6 +64,8 @@ function readArgs(argv, { program, usage, options: table }) {
   for (const [name, spec] of specs) {
     if (spec.required && options[spec.key] === null) fail(`${name} is required`);
   }
+  // For the caller's own checks of what it read; not an option.
+  Object.defineProperty(options, 'fail', { value: fail });
   return options;
 }
 

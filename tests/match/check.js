@@ -490,6 +490,46 @@ function ladder() {
   assert.strictEqual(data[2].trim().split('\n').pop(), [expected.rating, expected.low, expected.high].map((x) => x.toFixed(3)).join(' '));
 }
 
+// The levels' joint fit: levels that meet stockfish only through each
+// other get the ratings the chain implies, and the table says so.
+function levels() {
+  const results = path.join(workdir, 'levels');
+  fs.mkdirSync(results);
+  const game = (white, black, result) =>
+    `[Event "e"]\n[White "${white}"]\n[Black "${black}"]\n[Result "${result}"]\n\n1. e4 e5 ${result}\n\n`;
+  // FIRST's score over N games against SECOND, half of them as white.
+  const games = (first, second, wins, draws, losses) => {
+    const out = [];
+    const add = (count, asFirst, asSecond) => {
+      for (let i = 0; i < count; i++) out.push(i % 2 ? game(first, second, asFirst) : game(second, first, asSecond));
+    };
+    add(wins, '1-0', '0-1');
+    add(draws, '1/2-1/2', '1/2-1/2');
+    add(losses, '0-1', '1-0');
+    return out.join('');
+  };
+  // Depth 1 is 1600 (64 % against 1500, 36 % against 1700), and so is the
+  // fixed-depth engine it draws even with; depth 2 meets only depth 1 and
+  // scores 76 % (+200): 1800 through the chain alone.
+  fs.writeFileSync(path.join(results, 'a.pgn'), games('pelvorn-uci-depth1', 'stockfish-1500', 64, 0, 36) +
+    games('pelvorn-uci-depth1', 'stockfish-1700', 36, 0, 64) + games('pelvorn-uci-depth1', 'fairymax-depth2', 20, 60, 20));
+  fs.writeFileSync(path.join(results, 'b.pgn'), games('pelvorn-uci-depth2', 'pelvorn-uci-depth1', 76, 0, 24));
+  const run = spawnSync(process.execPath, [path.join(HERE, '..', '..', 'tools', 'match', 'levels.js'),
+    '--results', results, '--out', workdir], { encoding: 'utf8' });
+  assert.strictEqual(run.status, 0, run.stderr);
+  const fitted = [...run.stdout.matchAll(/\{(\d+), (\d+)\}/g)].map((m) => [Number(m[1]), Number(m[2])]);
+  assert.strictEqual(fitted.length, 2, run.stdout);
+  assert.ok(Math.abs(fitted[0][1] - 1600) <= 2 && fitted[0][0] === 1, run.stdout);
+  assert.ok(Math.abs(fitted[1][1] - 1800) <= 3 && fitted[1][0] === 2, run.stdout);
+  const table = fs.readFileSync(path.join(workdir, 'levels.md'), 'utf8');
+  assert.match(table, /fit over 400 games in 4 pairings, 3 ratings fitted at once/);
+  assert.match(table, /χ² = 0\.\d on 1 degrees? of freedom/);
+  // The chained level's interval is wider than the one that meets stockfish.
+  const half = (depth) => Number(new RegExp(`^\\| ${depth} \\| \\d+ \\| \\d+ to \\d+ \\(±(\\d+)\\)`, 'm').exec(table)[1]);
+  assert.ok(half(2) > half(1) && half(1) > 20 && half(2) < 150, `±${half(1)}, ±${half(2)}`);
+  assert.match(table, /^\| fairymax-depth2 \| 1600 \|/m);
+}
+
 // The ladder's table and plot are drawn where they are asked for: the
 // tracked figures in docs/ stay as they are.
 function strengthPlot() {
@@ -543,6 +583,7 @@ const CASES = {
   slurm,
   ladder,
   'strength-plot': strengthPlot,
+  levels,
   fairymax: real('/usr/games/fairymax', ['depth=2']),
   stockfish: real('/usr/games/stockfish', ['proto=uci', 'option.UCI_LimitStrength=true', 'option.UCI_Elo=1350', 'movetime=20']),
 };

@@ -228,6 +228,11 @@ function clock(proto, soundTc) {
       // The XBoard side of either case has the slow side's time control.
       assert.match(sides, /-> level 0 0:01 0\.2\n/);
     }
+    // Games at another clock are not counted with these.
+    const rerun = match([standin(proto, scriptFile('fifty-move'), 'slow', '--fault', 'slow', '--at', '2', '--delay', '500'), sound],
+      ['--openings', openings, '--tc', '2+0.2', '--rounds', '2']);
+    assert.strictEqual(rerun.status, 1, rerun.stderr);
+    assert.match(rerun.stderr, /game \d was played with (White|Black) ".* tc=1\+0\.2", not ".* tc=2\+0\.2": give another --pgn/);
   };
 }
 

@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build64 build32 asan verify clang check test format play clean install package strength strength-plot
+.PHONY: all build64 build32 asan verify clang check test format play clean install package strength strength-plot strength-docs strength-levels
 
 all: build64 build32
 
@@ -106,16 +106,32 @@ clean:
 
 # The strength ladder: pelvorn against Debian's stockfish at several UCI_Elo
 # levels and Debian's other engines at fixed depths (about half an hour with
-# 5 games at once), then docs/strength-results.txt, docs/strength.md and the
-# plot docs/strength.png. A stopped run goes on from the games in
-# build/strength. strength-plot only redraws from docs/strength-results.txt.
+# 5 games at once), then build/strength/strength-results.txt, strength.md and
+# the plot strength.png. A stopped run goes on from the games in
+# build/strength. SHARDS=N plays each match as N shards under GNU parallel
+# (SSHLOGINFILE=FILE: on its hosts). strength-plot only redraws from
+# docs/strength-results.txt into build/strength; strength-docs copies
+# build/strength's figures into docs/.
+STRENGTH_FIGURES = strength-results.txt strength.md strength.dat strength.png
+
 strength:
 	scripts/setup.sh strength
 	$(MAKE) build64
 	scripts/strength.sh build/strength
 
 strength-plot:
-	scripts/strength.sh --plot
+	scripts/strength.sh --plot docs/strength-results.txt build/strength
+
+strength-docs:
+	for figure in $(STRENGTH_FIGURES); do cp build/strength/$$figure docs/$$figure || exit 1; done
+
+# The levels: pelvorn-uci at each depth against stockfish's levels, engines
+# at low depths and its neighbours, under GNU parallel (CONCURRENCY=6 games
+# at once), then one fit over all: build/strength/levels/levels.md.
+strength-levels:
+	scripts/setup.sh strength
+	$(MAKE) build64
+	scripts/levels.sh build/strength/levels
 
 # ---- The engine as WebAssembly ------------------------------------------------
 # build/wasm: the engine and the tools for node (Emscripten); build/web: the

@@ -7,15 +7,15 @@
 #   scripts/setup.sh web     Emscripten and node, for the WebAssembly build and the site
 #   scripts/setup.sh test    everything the tests need (both builds, GUI, fuzzing, soak, web)
 #   scripts/setup.sh package what make package needs (both builds, dpkg-shlibdeps)
-#   scripts/setup.sh strength the strength ladder's opponents, node and gnuplot
+#   scripts/setup.sh strength the strength ladder's opponents, node, gnuplot and GNU parallel
 set -euo pipefail
 
 profile=${1:-test}
 packages=(cmake g++ make googletest)
 if [ "$profile" = test ]; then
     packages+=(g++-multilib clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
-    # The match runner's short matches.
-    packages+=(stockfish)
+    # The match runner's short matches, its shards under GNU parallel, the ladder's plot.
+    packages+=(stockfish parallel gnuplot-nox)
     # The WebAssembly build and the browser test; tsc for the npm package's declarations.
     packages+=(emscripten chromium node-typescript)
     # pychess and gnome-chess, and the tools their tests drive them with.
@@ -27,7 +27,7 @@ elif [ "$profile" = web ]; then
 elif [ "$profile" = format ]; then
     packages=(clang-format)
 elif [ "$profile" = strength ]; then
-    packages+=(stockfish fairymax hoichess sjeng glaurung toga2 gnuplot-nox)
+    packages+=(stockfish fairymax hoichess sjeng glaurung toga2 gnuplot-nox parallel)
 fi
 # The Debian packages: dpkg-shlibdeps and file compute their dependencies, for
 # the i386 package from the i386 libraries; lintian and man for their tests.
@@ -53,5 +53,14 @@ export DEBIAN_FRONTEND=noninteractive
 if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
 fi
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# Another apt at work (an unattended upgrade, a second set-up) holds dpkg's
+# lock: wait for it rather than fail. The lock of the package lists, which
+# update takes, has no such wait in apt: update is tried again instead.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+for attempt in $(seq 30); do
+    $sudo "${apt[@]}" update && break
+    [ "$attempt" -lt 30 ] || exit 1
+    echo "setup: apt-get update failed (another apt holding its lock?); again in 10 s" >&2
+    sleep 10
+done
+$sudo "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -2,22 +2,40 @@
 # The strength ladder: pelvorn against Debian's stockfish at several UCI_Elo
 # levels and against Debian's other engines at fixed depths, every opening of
 # tools/match/openings.txt with both colours. Then the table and the plot.
-#   scripts/strength.sh [RESULTS-DIR]   play (or go on with) the ladder, then count and plot
-#   scripts/strength.sh --plot          only the table and the plot, from docs/strength-results.txt
+#   scripts/strength.sh [RESULTS-DIR]      play (or go on with) the ladder, then count and plot
+#   scripts/strength.sh --plot FILE DIR    only the table and the plot, from the counts in FILE, into DIR
+#                                          (with a copy of FILE)
 # RESULTS-DIR (build/strength unless given) keeps one PGN per opponent; a run
 # that stops goes on from the games there. The counts land in
-# docs/strength-results.txt, the table in docs/strength.md, the plot in
-# docs/strength.png (with docs/strength.dat, what gnuplot reads).
+# RESULTS-DIR/strength-results.txt, the table in strength.md, the plot in
+# strength.png (with strength.dat, what gnuplot reads) beside them; nothing
+# under docs/ changes (make strength-docs copies them there).
 # CONCURRENCY (default 5) games at once; PELVORN, the engine (build/64/pelvorn).
+# SHARDS=N plays each opponent's match as N shards through GNU parallel,
+# CONCURRENCY shards at once, each a game at a time (tools/match/sharded.sh);
+# SSHLOGINFILE names parallel's hosts for them, which need this checkout,
+# build/match's node modules and the engines at the same paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-plot_only=0
 command -v gnuplot >/dev/null || { echo "strength: gnuplot is missing (scripts/setup.sh strength)" >&2; exit 1; }
-if [ "${1:-}" = --plot ]; then plot_only=1; shift; fi
+# The table and the plot from the counts in $1, into the directory $2.
+plot() {
+    node tools/match/ladder.js report --from "$1" --out "$2"
+    gnuplot -e "dir='$2'" tools/match/strength.gp
+}
+if [ "${1:-}" = --plot ]; then
+    [ $# = 3 ] || { echo "usage: scripts/strength.sh --plot FILE DIR" >&2; exit 2; }
+    mkdir -p "$3"
+    # The counts go beside the figures drawn from them.
+    [ "$(realpath "$2")" = "$(realpath "$3")/strength-results.txt" ] || cp "$2" "$3/strength-results.txt"
+    plot "$3/strength-results.txt" "$(realpath "$3")"
+    exit 0
+fi
 results=$(realpath -m "${1:-build/strength}")
 pelvorn=$(realpath -m "${PELVORN:-build/64/pelvorn}")
 concurrency=${CONCURRENCY:-5}
+shards=${SHARDS:-1}
 modules=build/match
 
 # NAME|RATING ON STOCKFISH'S SCALE (empty: none)|ROUNDS|the opponent's engine settings.
@@ -38,41 +56,36 @@ opponents=(
     "toga2-depth3||1|cmd=/usr/games/toga2 proto=uci depth=3"
 )
 
-if [ "$plot_only" -eq 0 ]; then
-    [ -x "$pelvorn" ] || { echo "strength: no engine at $pelvorn (make build64)" >&2; exit 1; }
-    mkdir -p "$results" "$modules"
-    cmake -DNPM=npm -DSOURCE=tools/match -DDESTINATION="$modules" -P cmake/npm-ci.cmake
-    # The machine the games were played on, beside them; written when the
-    # ladder starts and kept when a stopped one goes on.
-    [ -f "$results/machine.txt" ] || {
-        echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
-        echo "cpu: $(lscpu | sed -n 's/^Model name: *//p' | head -1)"
-        echo "cores: $(nproc)"
-        echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-        echo "games at once: $concurrency"
-        echo "stockfish: $(printf 'uci\nquit\n' | /usr/games/stockfish | sed -n 's/^id name //p')"
-        echo "pelvorn: $(printf 'xboard\nprotover 2\nquit\n' | (cd "$(mktemp -d)" && "$pelvorn") | sed -n 's/.*myname="\([^"]*\)".*/\1/p')"
-    } >"$results/machine.txt"
-    for entry in "${opponents[@]}"; do
-        IFS='|' read -r name _ rounds settings <<<"$entry"
-        command=${settings%% *}
-        command=${command#cmd=}
-        if ! [ -x "$command" ]; then
-            echo "strength: $command is missing, $name left out (apt-get install it)" >&2
-            continue
-        fi
-        echo "strength: pelvorn - $name" >&2
-        # shellcheck disable=SC2086  # the settings are words without blanks
-        node tools/match/match.js --modules "$modules/node_modules" \
-            --engine cmd="$pelvorn" name=pelvorn --engine $settings name="$name" \
-            --openings tools/match/openings.txt --rounds "$rounds" --concurrency "$concurrency" --timeout 30000 \
-            --event "pelvorn - $name" --pgn "$results/$name.pgn"
-    done
-fi
+[ -x "$pelvorn" ] || { echo "strength: no engine at $pelvorn (make build64)" >&2; exit 1; }
+mkdir -p "$results" "$modules"
+cmake -DNPM=npm -DSOURCE=tools/match -DDESTINATION="$modules" -P cmake/npm-ci.cmake
+# The machine the games were played on, beside them; written when the
+# ladder starts and kept when a stopped one goes on.
+about=("games at once: $concurrency"
+       "pelvorn: $(printf 'xboard\nprotover 2\nquit\n' | (cd "$(mktemp -d)" && "$pelvorn") | sed -n 's/.*myname="\([^"]*\)".*/\1/p')")
+[ "$shards" = 1 ] || about+=("shards: $shards, under GNU parallel${SSHLOGINFILE:+ on the hosts of $SSHLOGINFILE}")
+[ -f "$results/machine.txt" ] || tools/match/machine.sh "${about[@]}" >"$results/machine.txt"
+for entry in "${opponents[@]}"; do
+    IFS='|' read -r name _ rounds settings <<<"$entry"
+    command=${settings%% *}
+    command=${command#cmd=}
+    if ! [ -x "$command" ]; then
+        echo "strength: $command is missing, $name left out (apt-get install it)" >&2
+        continue
+    fi
+    echo "strength: pelvorn - $name" >&2
+    # shellcheck disable=SC2206  # the settings are words without blanks
+    args=(--modules "$(realpath "$modules/node_modules")"
+          --engine cmd="$pelvorn" name=pelvorn --engine $settings name="$name"
+          --openings "$(realpath tools/match/openings.txt)" --rounds "$rounds" --timeout 30000 --event "pelvorn - $name")
+    if [ "$shards" = 1 ]; then
+        node tools/match/match.js "${args[@]}" --concurrency "$concurrency" --pgn "$results/$name.pgn"
+    else
+        tools/match/sharded.sh -j "$concurrency" ${SSHLOGINFILE:+-S "$SSHLOGINFILE"} \
+            "$shards" "$results/$name.pgn" -- "${args[@]}"
+    fi
+done
 
-if [ "$plot_only" -eq 0 ]; then
-    node tools/match/ladder.js collect --results "$results" --machine "$results/machine.txt" \
-        --out docs/strength-results.txt "${opponents[@]}"
-fi
-node tools/match/ladder.js report docs/strength-results.txt --out docs
-gnuplot tools/match/strength.gp
+node tools/match/ladder.js collect --results "$results" --machine "$results/machine.txt" \
+    --out "$results/strength-results.txt" --opponents "${opponents[@]}"
+plot "$results/strength-results.txt" "$results"

@@ -33,40 +33,16 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { readArgs } = require('../../tools/args');
 
-function usage(message) {
-  process.stderr.write(`check-uci: ${message}\nusage: node check-uci.js --exchange FILE --pelvorn PELVORN ` +
-    '--pelvorn-uci PELVORN-UCI --modules DIR [--game FILE] [--book] [--expect WHAT[,WHAT...]]\n');
-  process.exit(2);
+const options = readArgs(process.argv.slice(2), { program: 'check-uci', usage: 'node check-uci.js --exchange FILE ' +
+  '--pelvorn PELVORN --pelvorn-uci PELVORN-UCI --modules DIR [--game FILE] [--book] [--expect WHAT[,WHAT...]]',
+  options: { exchange: 'text!', pelvorn: 'path!', 'pelvorn-uci': 'path!', modules: 'path!', game: 'text', book: 'flag', expect: ['text', ''] } });
+const usage = options.fail;
+options.expect = options.expect.split(',').filter((w) => w !== '');
+for (const what of options.expect) {
+  if (!['takeback', 'fen', 'black', 'white'].includes(what)) usage(`unknown event '${what}'`);
 }
-
-function parseArgs(argv) {
-  const options = { expect: [], book: false };
-  for (let i = 0; i < argv.length; i++) {
-    const name = argv[i];
-    if (name === '--book') { options.book = true; continue; }
-    if (i + 1 >= argv.length) usage(`${name} needs a value`);
-    const value = argv[++i];
-    switch (name) {
-      case '--exchange': options.exchange = value; break;
-      case '--pelvorn': options.pelvorn = path.resolve(value); break;
-      case '--pelvorn-uci': options.pelvornUci = path.resolve(value); break;
-      case '--modules': options.modules = path.resolve(value); break;
-      case '--game': options.game = value; break;
-      case '--expect': options.expect = value.split(',').filter((w) => w !== ''); break;
-      default: usage(`unknown argument '${name}'`);
-    }
-  }
-  if (!options.exchange || !options.pelvorn || !options.pelvornUci || !options.modules) {
-    usage('--exchange, --pelvorn, --pelvorn-uci and --modules are required');
-  }
-  for (const what of options.expect) {
-    if (!['takeback', 'fen', 'black', 'white'].includes(what)) usage(`unknown event '${what}'`);
-  }
-  return options;
-}
-
-const options = parseArgs(process.argv.slice(2));
 const { Chess } = require(path.join(options.modules, 'chess.js'));
 
 const faults = [];

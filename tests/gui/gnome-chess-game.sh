@@ -32,64 +32,42 @@ set -uo pipefail
 
 usage() { sed -n '8,21s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/display.sh"
 colour=white seed=1 moves=150 limit=300 shot="" watch=0 replay="" undo_at=""
-while getopts "c:S:m:l:s:wu:U:h" opt; do
-    case $opt in
-        c) colour=$OPTARG ;;
-        S) seed=$OPTARG ;;
-        m) moves=$OPTARG ;;
-        l) limit=$OPTARG ;;
-        s) shot=$OPTARG ;;
-        w) watch=1 ;;
-        u) replay=$OPTARG ;;
-        U) undo_at=$OPTARG ;;
-        *) usage ;;
-    esac
-done
+read_options "c:colour S:seed m:moves l:limit s:shot w=watch u:replay U:undo_at" "$@"
 shift $((OPTIND - 1))
 [ $# = 3 ] || usage
 pelvorn=$1 out=$2 modules=$3
 [[ $colour =~ ^(white|black)$ && $seed =~ ^[0-9]+$ && $moves =~ ^[1-9][0-9]*$ && $limit =~ ^[1-9][0-9]*$ &&
    $undo_at =~ ^[0-9]*$ ]] || usage
 
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/display.sh"
 PATH=$PATH:/usr/games
 need gnome-chess xdotool import dbus-daemon node
 need_display $watch
-[ -f "$modules/chess.js/package.json" ] || missing+=("chess.js in $modules")
+need_chess_js modules
 skip_if_missing gnome-chess-game
 
-[ -x "$pelvorn" ] || { echo "gnome-chess-game: no engine at $pelvorn" >&2; exit 2; }
-pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
+executables gnome-chess-game pelvorn
 # The path goes into gnome-chess's engines file, a line of its own.
 case $pelvorn in *$'\n'*) echo "gnome-chess-game: the path of pelvorn must not hold a line feed" >&2; exit 2 ;; esac
-modules=$(cd "$modules" && pwd)
-if [ -n "$replay" ]; then
-    [ -x "$replay" ] || { echo "gnome-chess-game: no pelvorn at $replay" >&2; exit 2; }
-    replay=$(cd "$(dirname "$replay")" && pwd)/$(basename "$replay")
-fi
-mkdir -p "$out" || exit 2
-out=$(cd "$out" && pwd)
+[ -z "$replay" ] || executables gnome-chess-game replay
+out_dir out
 rm -rf "$out/run"
 rm -f "$out"/{game.txt,gnome-chess.out,engines.conf,player.out,exchange.txt}
 mkdir -p "$out/run"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-gnome-chess.XXXXXX") || exit 1
+make_scratch gnome-chess
 chess_pid="" bus_pid="" player_pid=""
 cleanup() {
     [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
     # gnome-chess ends its engine with SIGTERM when it quits.
     if [ -n "$chess_pid" ] && kill -TERM "$chess_pid" 2>/dev/null; then
-        for _ in $(seq 30); do kill -0 "$chess_pid" 2>/dev/null || break; sleep 0.1; done
+        wait_until 30 gone "$chess_pid"
         kill -KILL "$chess_pid" 2>/dev/null
     fi
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-    stop_display
-    rm -rf "$scratch"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
 
 use_display gnome-chess-game "$scratch" $watch play
 private_home "$scratch"
@@ -112,14 +90,9 @@ printf "[org/gnome/Chess]\nplay-as='%s'\n" "$colour" >"$XDG_CONFIG_HOME/glib-2.0
 # A session bus of our own: gnome-chess is a single-instance application.
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$scratch/bus" >/dev/null 2>&1 &
 bus_pid=$!
-for _ in $(seq 50); do [ -s "$scratch/bus" ] && break; sleep 0.1; done
-[ -s "$scratch/bus" ] || { echo "gnome-chess-game: dbus-daemon did not start" >&2; exit 1; }
+wait_until 50 test -s "$scratch/bus" || { echo "gnome-chess-game: dbus-daemon did not start" >&2; exit 1; }
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/bus")
 export DBUS_SESSION_BUS_ADDRESS
-
-faults=() notes=()
-fault() { faults+=("$*"); }
-note() { notes+=("$*"); }
 
 start=$(date +%s)
 # Started from a terminal, gnome-chess starts its engine in its own working
@@ -127,12 +100,11 @@ start=$(date +%s)
 (cd "$out/run" && exec env G_MESSAGES_DEBUG=gnome-chess gnome-chess) >"$out/gnome-chess.out" 2>&1 &
 chess_pid=$!
 window=""
-for _ in $(seq 300); do
+chess_window() {
     window=$(xdotool search --onlyvisible --pid "$chess_pid" --name '(to Move|is Thinking)$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$chess_pid" 2>/dev/null || break
-    sleep 0.1
-done
+    [ -n "$window" ] || gone "$chess_pid"
+}
+wait_until 300 chess_window
 if [ -z "$window" ]; then
     echo "gnome-chess-game: no gnome-chess window appeared; its output:" >&2
     tail -n 20 "$out/gnome-chess.out" >&2
@@ -147,42 +119,17 @@ if [ -n "$replay" ]; then player+=(--uci --log "$out/gnome-chess.out"); else pla
 [ -n "$undo_at" ] && player+=(--undo-at "$undo_at")
 "${player[@]}" >"$out/player.out" 2>&1 &
 player_pid=$!
-over_limit=0
-while kill -0 "$player_pid" 2>/dev/null; do
-    if [ $(($(date +%s) - start)) -ge "$limit" ]; then
-        over_limit=1
-        kill "$player_pid" 2>/dev/null
-        break
-    fi
-    sleep 0.5
-done
-wait "$player_pid" 2>/dev/null
-player_status=$?
+watch_until_done "$player_pid" "$start" "$limit"
 player_pid=""
 seconds=$(($(date +%s) - start))
 # Quitting as a person would, with Ctrl+Q: gnome-chess then ends its engine.
 xdotool key --clearmodifiers ctrl+q 2>/dev/null
-for _ in $(seq 50); do kill -0 "$chess_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$chess_pid" 2>/dev/null; then note "gnome-chess did not quit on Ctrl+Q"; else chess_pid=""; fi
+if wait_until 50 gone "$chess_pid"; then chess_pid=""; else note "gnome-chess did not quit on Ctrl+Q"; fi
 cat "$out/player.out"
 
 # ------------------------------------------------------------------ checks
 log=$out/run/pelvorn.log
-[ $over_limit = 1 ] && fault "the game passed its limit of $limit s; pelvorn's log ends with: $(tail -n 1 "$log" 2>/dev/null)"
-if [ "$player_status" != 0 ] && [ $over_limit = 0 ]; then
-    fault "the game was not played to its end: $(sed -n 's/^fault //p' "$out/game.txt" 2>/dev/null)"
-fi
-
-merge() {  # fault: and note: lines of a check; the rest is its report
-    local line
-    while IFS= read -r line; do
-        case $line in
-            "fault: "*) fault "${line#fault: }" ;;
-            "note: "*) note "${line#note: }" ;;
-            *) echo "$line" ;;
-        esac
-    done
-}
+player_faults "pelvorn's log" "$log"
 if [ -n "$replay" ]; then
     # gnome-chess's record of the dialogue, as check-uci.js reads it; the
     # engine's colour, and the Undo that the person pressed.
@@ -220,13 +167,5 @@ fi
 while IFS= read -r line; do fault "gnome-chess: $line"; done < <(
     grep -hE 'is illegal|did not move|Failed to execute|confused' "$out/gnome-chess.out" | sed 's/^.*: //' | sort -u)
 
-if [ -s "$out/game.txt" ] && ! grep -q '^fault ' "$out/game.txt"; then
-    grep '^undo ' "$out/game.txt" | awk '{ print "Undo at ply " $2 ", taking back " $4 " " $5 "; the person played " $7 " instead" }'
-    echo "game: the person $(sed -n 's/^human //p' "$out/game.txt"), $(sed -n 's/^result //p' "$out/game.txt") {$(sed -n 's/^reason //p' "$out/game.txt")}, $(( ($(sed -n 's/^plies //p' "$out/game.txt") + 1) / 2 )) moves, $seconds s"
-fi
-[ ${#notes[@]} -gt 0 ] && printf 'note: %s\n' "${notes[@]}"
-if [ ${#faults[@]} -gt 0 ]; then
-    printf 'FAIL: %s\n' "${faults[@]}"
-    exit 1
-fi
-echo PASS
+game_summary Undo game human
+verdict

@@ -26,42 +26,15 @@
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { readArgs } = require('../../tools/args');
 const { Fault, sleep, makeRng, otherMoveAfterUndo } = require('./player-common');
 
-function usage(message) {
-  process.stderr.write(`${message}\nusage: node gnome-chess-player.js --window ID --log FILE ` +
-    '--human white|black --out DIR [--seed N] [--moves N] [--shot FILE] [--modules DIR] [--uci] [--undo-at PLY]\n');
-  process.exit(2);
-}
-
-function parseArgs(argv) {
-  const options = { seed: 1, moves: 150, shot: null, modules: null, uci: false, undoAt: null };
-  for (let i = 0; i < argv.length; i++) {
-    const name = argv[i];
-    if (name === '--uci') { options.uci = true; continue; }
-    if (i + 1 >= argv.length) usage(`${name} needs a value`);
-    const value = argv[++i];
-    switch (name) {
-      case '--window': options.window = value; break;
-      case '--log': options.log = path.resolve(value); break;
-      case '--human': options.human = value; break;
-      case '--out': options.out = path.resolve(value); break;
-      case '--seed': options.seed = Number(value); break;
-      case '--moves': options.moves = Number(value); break;
-      case '--shot': options.shot = path.resolve(value); break;
-      case '--modules': options.modules = path.resolve(value); break;
-      case '--undo-at': options.undoAt = Number(value); break;
-      default: usage(`unknown argument '${name}'`);
-    }
-  }
-  if (!options.window || !options.log || !options.out) usage('--window, --log and --out are required');
-  if (!['white', 'black'].includes(options.human)) usage('--human is white or black');
-  if (!Number.isInteger(options.seed) || !Number.isInteger(options.moves)) usage('--seed and --moves are integers');
-  if (options.undoAt !== null && !Number.isInteger(options.undoAt)) usage('--undo-at is an integer');
-  return options;
-}
-
-const options = parseArgs(process.argv.slice(2));
+const options = readArgs(process.argv.slice(2), { program: 'gnome-chess-player', usage: 'node gnome-chess-player.js ' +
+  '--window ID --log FILE --human white|black --out DIR [--seed N] [--moves N] [--shot FILE] [--modules DIR] [--uci] ' +
+  '[--undo-at PLY]', options: { window: 'text!', log: 'path!', human: 'text!', out: 'path!', seed: ['integer', 1],
+  moves: ['integer', 150], shot: 'path', modules: 'path', uci: 'flag', 'undo-at': 'integer' } });
+const usage = options.fail;
+if (!['white', 'black'].includes(options.human)) usage('--human is white or black');
 const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js') : 'chess.js');
 
 function xdotool(...args) {

@@ -19,18 +19,10 @@ set -uo pipefail
 
 usage() { sed -n '4,18s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/display.sh"
 games=4 moves=100 movetime=0:01 limit="" shot="" watch=0
-while getopts "g:m:t:l:s:wh" opt; do
-    case $opt in
-        g) games=$OPTARG ;;
-        m) moves=$OPTARG ;;
-        t) movetime=$OPTARG ;;
-        l) limit=$OPTARG ;;
-        s) shot=$OPTARG ;;
-        w) watch=1 ;;
-        *) usage ;;
-    esac
-done
+read_options "g:games m:moves t:movetime l:limit s:shot w=watch" "$@"
 shift $((OPTIND - 1))
 [ $# -ge 2 ] || usage
 pelvorn=$1 out=$2
@@ -39,8 +31,6 @@ shift 2
 [[ $games =~ ^[1-9][0-9]*$ && $moves =~ ^[1-9][0-9]*$ && $limit =~ ^[0-9]*$ ]] || usage
 [ -n "$limit" ] || limit=$((60 + 90 * games))
 
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/display.sh"
 # Debian puts the games in /usr/games, which root's PATH lacks.
 PATH=$PATH:/usr/games
 need xboard fairymax
@@ -48,29 +38,21 @@ need_display $watch
 skip_if_missing match
 xboard=$(command -v xboard) fairymax=$(command -v fairymax)
 
-[ -x "$pelvorn" ] || { echo "match: no engine at $pelvorn" >&2; exit 2; }
-pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
+executables match pelvorn
 # xboard splits its engine commands at blanks.
 case "$pelvorn$here" in *[[:space:]]*)
     echo "match: the paths of pelvorn and of $here must not hold blanks" >&2; exit 2 ;;
 esac
-mkdir -p "$out" || exit 2
-out=$(cd "$out" && pwd)
+out_dir out
 rm -rf "$out/fairymax"
 rm -f "$out"/{games.pgn,xboard.debug,pelvorn.log,match.txt,xboard.out,xboard.err,opponent.status}
 mkdir -p "$out/fairymax"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-match.XXXXXX") || exit 1
+make_scratch match
 match_pid=""
-cleanup() {
-    # The match runs in a process group of its own (timeout's): end what is
-    # left of it, then the display.
-    stop_group "$match_pid"
-    stop_display
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# The match runs in a process group of its own (timeout's): what is left of
+# it ends before the display.
+cleanup() { stop_group "$match_pid"; }
 
 use_display match "$scratch" $watch watch
 

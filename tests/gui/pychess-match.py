@@ -27,37 +27,27 @@ display (pychess-match.sh does both). DIR receives:
   gameN/        pelvorn's working directory in game N, with its pelvorn.log
 Exit status 0 when every game was played to its end, 1 otherwise.
 """
-import argparse
-import logging
-import os
 import sys
 
 # Not to leave a __pycache__ in the source tree.
 sys.dont_write_bytecode = True
 import pychess_boot  # noqa: E402  (before any pychess module)
-from pychess_boot import REASONS  # noqa: E402
 
 from gi.repository import GLib  # noqa: E402
 from pychess.compat import create_task  # noqa: E402
-from pychess.Players.engineNest import discoverer, is_cecp, is_uci  # noqa: E402
+from pychess.Players.engineNest import discoverer  # noqa: E402
 from pychess.perspectives import perspective_manager  # noqa: E402
 from io import StringIO  # noqa: E402
 
-from pychess.Savers import fen, pgn  # noqa: E402
-from pychess.System.Log import log  # noqa: E402
+from pychess.Savers import fen  # noqa: E402
 from pychess.Utils import const  # noqa: E402
 from pychess.Utils.GameModel import GameModel  # noqa: E402
-from pychess.Utils.Move import toAN  # noqa: E402
 from pychess.Utils.TimeModel import TimeModel  # noqa: E402
 from pychess.Variants.normal import NormalBoard  # noqa: E402
 
 
-
 def options():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--engine", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--opponent", default="fairymax")
+    parser = pychess_boot.arguments(__doc__)
     parser.add_argument("--games", type=int, default=2)
     parser.add_argument("--seconds", type=int, default=60, help="each side's clock")
     # 20, the New Game dialog's first offer, has no depth limit and no time
@@ -66,49 +56,9 @@ def options():
     return parser.parse_args()
 
 
-def add_engine(path, out):
-    """Does what the engine manager does for a new binary: it tries the
-    protocols and adds the engine with the one that answered."""
-    uci = is_uci([path])
-    cecp = not uci and is_cecp([path])
-    with open(os.path.join(out, "added.txt"), "w") as report:
-        print("uci %s\nxboard %s" % (uci, cecp), file=report)
-    if not cecp:
-        return None
-    name = os.path.basename(path)
-    discoverer.addEngine(name, path, "xboard", None, None)
-    return name
-
-
-class Match:
-    def __init__(self, args, name, loop):
-        self.args, self.name, self.loop = args, name, loop
-        self.game = 0
-        self.failed = False
-
-    def stop(self, failed):
-        self.failed = self.failed or failed
-        self.loop.call_later(1, self.loop.stop)
-
-    def engines_discovered(self, _discoverer):
-        pelvorn = discoverer.getEngineByName(self.name)
-        opponent = discoverer.getEngineByName(self.args.opponent)
-        if pelvorn is None or opponent is None:
-            listed = ", ".join(engine["name"] for engine in discoverer.getEngines())
-            print("pychess-match: %s is not in pychess's engine list (%s)"
-                  % (self.name if pelvorn is None else self.args.opponent, listed), file=sys.stderr)
-            self.stop(True)
-            return
-        GLib.timeout_add(500, self.start_game, pelvorn, opponent)
-
+class Match(pychess_boot.Games):
     def start_game(self, pelvorn, opponent):
-        self.game += 1
-        game = self.game
-        # The engine manager's "Working directory": here one per game, as each
-        # game starts pelvorn afresh and its log with it.
-        workdir = os.path.join(self.args.out, "game%d" % game)
-        os.makedirs(workdir, exist_ok=True)
-        pelvorn["workingDirectory"] = workdir
+        game = self.next_game(pelvorn)
 
         pelvorn_colour = const.WHITE if game % 2 == 1 else const.BLACK
         players = (pelvorn, opponent) if pelvorn_colour == const.WHITE else (opponent, pelvorn)
@@ -132,45 +82,15 @@ class Match:
 
     def game_ended(self, model, reason, game, pelvorn_colour, start, pelvorn, opponent):
         colour = "white" if pelvorn_colour == const.WHITE else "black"
-        result = const.reprResult[model.status]
-        moves = [toAN(board, move, short=True, castleNotation=const.CASTLE_KK)
-                 for board, move in zip(model.boards, model.moves)]
-        with open(os.path.join(self.args.out, "games.txt"), "a") as record:
-            print("\t".join([str(game), colour, start, result, REASONS.get(reason, str(reason)),
-                             str(len(moves)), " ".join(moves)]), file=record)
-        model.save(os.path.join(self.args.out, "games.pgn"), pgn, True)
-        print("game %d: %s {%s}, %d plies" % (game, result, REASONS.get(reason, reason), len(moves)), flush=True)
         # Debian's pychess 1.0.3 fails in CECPEngine.end on Python 3.11 (its
         # reading task cannot be cancelled there), so the engines of a game
         # that has ended get neither "result" nor "quit": they wait, idle,
         # until pychess ends.
-        if game < self.args.games:
-            GLib.timeout_add(1500, self.start_game, pelvorn, opponent)
-        else:
-            self.stop(False)
+        self.record(model, reason, game, [colour, start], [], pelvorn, opponent, self.args.games)
 
 
 def main():
-    args = options()
-    args.out = os.path.abspath(args.out)
-    os.makedirs(args.out, exist_ok=True)
-    for old in ("games.txt", "games.pgn"):
-        if os.path.exists(os.path.join(args.out, old)):
-            os.remove(os.path.join(args.out, old))
-
-    # As pychess --log-debug: its log then holds every line to and from the engines.
-    log.logger.setLevel(logging.DEBUG)
-    name = add_engine(os.path.abspath(args.engine), args.out)
-    if name is None:
-        print("pychess-match: pychess's engine manager does not take %s as an engine" % args.engine,
-              file=sys.stderr)
-        return 1
-
-    loop = pychess_boot.event_loop()
-    match = Match(args, name, loop)
-    discoverer.connect_after("all_engines_discovered", match.engines_discovered)
-    pychess_boot.run(loop)
-    return 1 if match.failed else 0
+    return pychess_boot.play("pychess-match", options(), "xboard", Match, ("games.txt", "games.pgn"))
 
 
 if __name__ == "__main__":

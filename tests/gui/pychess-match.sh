@@ -20,25 +20,16 @@ set -uo pipefail
 
 usage() { sed -n '6,13s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/display.sh"
 games=2 clock=30 limit="" shot="" watch=0
-while getopts "g:c:l:s:wh" opt; do
-    case $opt in
-        g) games=$OPTARG ;;
-        c) clock=$OPTARG ;;
-        l) limit=$OPTARG ;;
-        s) shot=$OPTARG ;;
-        w) watch=1 ;;
-        *) usage ;;
-    esac
-done
+read_options "g:games c:clock l:limit s:shot w=watch" "$@"
 shift $((OPTIND - 1))
 [ $# = 2 ] || usage
 pelvorn=$1 out=$2
 [[ $games =~ ^[1-9][0-9]*$ && $clock =~ ^[1-9][0-9]*$ && $limit =~ ^[0-9]*$ ]] || usage
 [ -n "$limit" ] || limit=$((60 + 240 * games))
 
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/display.sh"
 # Debian puts the games in /usr/games, which root's PATH lacks. pychess runs
 # on the system's Python, whatever python3 comes first on PATH.
 PATH=$PATH:/usr/games
@@ -48,10 +39,8 @@ need fairymax
 need_display $watch
 skip_if_missing pychess-match
 
-[ -x "$pelvorn" ] || { echo "pychess-match: no engine at $pelvorn" >&2; exit 2; }
-pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
-mkdir -p "$out" || exit 2
-out=$(cd "$out" && pwd)
+executables pychess-match pelvorn
+out_dir out
 rm -rf "$out"/game* "$out/engine"
 rm -f "$out"/{games.txt,games.pgn,added.txt,pychess.log,driver.out,match.txt}
 # The engine manager probes a new engine in the binary's directory, where its
@@ -59,69 +48,27 @@ rm -f "$out"/{games.txt,games.pgn,added.txt,pychess.log,driver.out,match.txt}
 mkdir -p "$out/engine"
 ln -s "$pelvorn" "$out/engine/pelvorn"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-pychess.XXXXXX") || exit 1
+make_scratch pychess
 driver_pid=""
-cleanup() {
-    # The driver runs in a process group of its own (timeout's), with the engines.
-    stop_group "$driver_pid"
-    stop_display
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# The driver runs in a process group of its own (timeout's), with the engines.
+cleanup() { stop_group "$driver_pid"; }
 
 use_display pychess-match "$scratch" $watch watch
 private_home "$scratch"
 
-# pychess's settings (its "config" file), as the preferences dialog saves them:
-# - no book moves for engines (Preferences > Hints > Book depth max: 0).
-#   pychess plays them on the engine's behalf and then tells the engine the
-#   position with "edit", which pelvorn does not know;
-# - no automatic flag call: pelvorn has no clock (as xboard's -xautoflag);
-# - no analysing engines beside the game, no start-up dialogs;
-# - a window that fills the screen, for the screenshot.
-mkdir -p "$XDG_CONFIG_HOME/pychess"
-cat >"$XDG_CONFIG_HOME/pychess/config" <<'EOF'
-[General]
-mainwindow_x = 0
-mainwindow_y = 0
-mainwindow_width = 1000
-mainwindow_height = 740
-book_depth_max = 0
-autoCallFlag = False
-analyzer_check = False
-inv_analyzer_check = False
-dont_show_externals_at_startup = True
-show_tip_at_startup = False
-EOF
+# pychess's settings (pychess_settings) with no book moves for engines
+# (Preferences > Hints > Book depth max: 0): pychess plays them on the
+# engine's behalf and then tells the engine the position with "edit", which
+# pelvorn does not know. No automatic flag call: pelvorn has no clock (as
+# xboard's -xautoflag).
+pychess_settings 'book_depth_max = 0'
 
-start=$(date +%s)
-# timeout is only the backstop; the loop below keeps the limit itself.
-timeout -k 10 $((limit + 30)) $python "$here/pychess-match.py" --engine "$out/engine/pelvorn" --out "$out" \
-    --games "$games" --seconds "$clock" >"$out/driver.out" 2>&1 &
-driver_pid=$!
-shot_taken=0 over_limit=0
-while kill -0 "$driver_pid" 2>/dev/null; do
-    if [ $over_limit = 0 ] && [ $(($(date +%s) - start)) -ge "$limit" ]; then
-        over_limit=1
-        ps -eo pid=,pgid=,stat=,args= | awk -v g="$driver_pid" '$2 == g' >"$out/processes-at-limit.txt"
-        echo "pychess-match: the match passed its limit of $limit s" >&2
-        kill -TERM -- "-$driver_pid" 2>/dev/null
-    fi
-    if [ -n "$shot" ] && [ $shot_taken = 0 ] &&
-       [ "$(grep -c '^<- move ' "$out/game1/pelvorn.log" 2>/dev/null || true)" -ge 12 ] 2>/dev/null; then
-        shot_taken=1
-        screenshot pychess-match "$shot"
-    fi
-    sleep 0.2
-done
-wait "$driver_pid" 2>/dev/null
-rc=$?
-driver_pid=""
-seconds=$(($(date +%s) - start))
-
-# pychess's own log: every line it wrote to the engines and read from them.
-cat "$XDG_DATA_HOME"/pychess/*.log >"$out/pychess.log" 2>/dev/null
+# The screenshot once pelvorn has made 12 moves of game 1.
+twelve_moves() {
+    [ "$(grep -c '^<- move ' "$out/game1/pelvorn.log" 2>/dev/null || true)" -ge 12 ] 2>/dev/null
+}
+pychess_driver pychess-match twelve_moves "$here/pychess-match.py" --engine "$out/engine/pelvorn" --out "$out" \
+    --games "$games" --seconds "$clock"
 {
     echo "games $games"
     echo "seconds $seconds"

@@ -33,8 +33,6 @@ display (pychess-uci.sh does both). DIR receives:
   games.pgn     the games as pychess saves them
 Exit status 0 when every game was played to its end, 1 otherwise.
 """
-import argparse
-import logging
 import os
 import random
 import sys
@@ -42,53 +40,30 @@ import sys
 # Not to leave a __pycache__ in the source tree.
 sys.dont_write_bytecode = True
 import pychess_boot  # noqa: E402  (before any pychess module)
-from pychess_boot import REASONS  # noqa: E402
+from pychess_boot import coordinate  # noqa: E402
 
 from gi.repository import GLib  # noqa: E402
 from pychess.compat import create_task  # noqa: E402
-from pychess.Players.engineNest import discoverer, is_uci  # noqa: E402
+from pychess.Players.engineNest import discoverer  # noqa: E402
 from pychess.Players.Human import Human  # noqa: E402
 from pychess.perspectives import perspective_manager  # noqa: E402
 
-from pychess.Savers import pgn  # noqa: E402
 from pychess.System import conf  # noqa: E402
-from pychess.System.Log import log  # noqa: E402
 from pychess.Utils import book, const  # noqa: E402
 from pychess.Utils.GameModel import GameModel  # noqa: E402
-from pychess.Utils.Move import Move, toAN  # noqa: E402
+from pychess.Utils.Move import Move  # noqa: E402
 from pychess.Utils.TimeModel import TimeModel  # noqa: E402
 from pychess.Utils.logic import validate  # noqa: E402
 from pychess.Utils.lutils.lmovegen import genAllMoves  # noqa: E402
 from pychess.Variants.normal import NormalBoard  # noqa: E402
 
 
-
 def options():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--engine", required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--opponent", default="fairymax")
+    parser = pychess_boot.arguments(__doc__)
     parser.add_argument("--seconds", type=int, default=30, help="each side's clock")
     parser.add_argument("--seed", type=int, default=1, help="the seed of the person's moves")
     parser.add_argument("--takeback-at", type=int, default=20, help="the person's ply of the take-back")
     return parser.parse_args()
-
-
-def coordinate(board, move):
-    return toAN(board, move, short=True, castleNotation=const.CASTLE_KK)
-
-
-def add_engine(path, out):
-    """Does what the engine manager does for a new binary: it tries the
-    protocols and adds the engine with the one that answered."""
-    uci = is_uci([path])
-    with open(os.path.join(out, "added.txt"), "w") as report:
-        print("uci %s" % uci, file=report)
-    if not uci:
-        return None
-    name = os.path.basename(path)
-    discoverer.addEngine(name, path, "uci", None, None)
-    return name
 
 
 class Person:
@@ -153,42 +128,16 @@ class Person:
         self.human.board.emit("piece_moved", move, self.human.color)
 
 
-class Match:
+class Match(pychess_boot.Games):
     GAMES = 3
 
-    def __init__(self, args, name, loop):
-        self.args, self.name, self.loop = args, name, loop
-        self.game = 0
-        self.failed = False
-
-    def stop(self, failed):
-        self.failed = self.failed or failed
-        self.loop.call_later(1, self.loop.stop)
-
-    def engines_discovered(self, _discoverer):
-        engine = discoverer.getEngineByName(self.name)
-        opponent = discoverer.getEngineByName(self.args.opponent)
-        if engine is None or opponent is None:
-            listed = ", ".join(e["name"] for e in discoverer.getEngines())
-            print("pychess-uci: %s is not in pychess's engine list (%s)"
-                  % (self.name if engine is None else self.args.opponent, listed), file=sys.stderr)
-            self.stop(True)
-            return
+    def refuse(self, engine):
         if engine.get("protocol") != "uci":
-            print("pychess-uci: pychess lists %s as a %s engine" % (self.name, engine.get("protocol")),
-                  file=sys.stderr)
-            self.stop(True)
-            return
-        GLib.timeout_add(500, self.start_game, engine, opponent)
+            return "pychess lists %s as a %s engine" % (self.name, engine.get("protocol"))
+        return None
 
     def start_game(self, engine, opponent):
-        self.game += 1
-        game = self.game
-        # The engine manager's "Working directory": one per game, as each game
-        # starts the engines afresh.
-        workdir = os.path.join(self.args.out, "game%d" % game)
-        os.makedirs(workdir, exist_ok=True)
-        engine["workingDirectory"] = workdir
+        game = self.next_game(engine)
         seconds = self.args.seconds
         model = GameModel(TimeModel(seconds, 0), NormalBoard)
 
@@ -226,49 +175,20 @@ class Match:
 
     def game_ended(self, model, reason, game, colour, other, engine, opponent):
         side = "white" if colour == const.WHITE else "black"
-        result = const.reprResult[model.status]
-        moves = [coordinate(board, move) for board, move in zip(model.boards, model.moves)]
         # The engine's plies that pychess played from its book, not the engine.
         in_book = 0
         for ply, (board, move) in enumerate(zip(model.boards, model.moves)):
             if ply % 2 == (0 if colour == const.WHITE else 1) and ply <= conf.get("book_depth_max"):
                 if any(entry[0] == move.move for entry in book.getOpenings(board.board)):
                     in_book += 1
-        with open(os.path.join(self.args.out, "games.txt"), "a") as record:
-            print("\t".join([str(game), side, other, result, REASONS.get(reason, str(reason)),
-                             str(len(moves)), str(in_book), " ".join(moves)]), file=record)
-        model.save(os.path.join(self.args.out, "games.pgn"), pgn, True)
-        print("game %d: %s {%s}, %d plies" % (game, result, REASONS.get(reason, reason), len(moves)), flush=True)
-        if game < self.GAMES:
-            GLib.timeout_add(1500, self.start_game, engine, opponent)
-        else:
-            self.stop(False)
+        self.record(model, reason, game, [side, other], [str(in_book)], engine, opponent, self.GAMES)
 
 
 def main():
-    args = options()
-    args.out = os.path.abspath(args.out)
-    os.makedirs(args.out, exist_ok=True)
-    for old in ("games.txt", "games.pgn", "takeback.txt"):
-        if os.path.exists(os.path.join(args.out, old)):
-            os.remove(os.path.join(args.out, old))
     if not book.bookfile:
         print("pychess-uci: pychess has no opening book (%s)" % book.path, file=sys.stderr)
         return 1
-
-    # As pychess --log-debug: its log then holds every line to and from the engines.
-    log.logger.setLevel(logging.DEBUG)
-    name = add_engine(os.path.abspath(args.engine), args.out)
-    if name is None:
-        print("pychess-uci: pychess's engine manager does not take %s as a UCI engine" % args.engine,
-              file=sys.stderr)
-        return 1
-
-    loop = pychess_boot.event_loop()
-    match = Match(args, name, loop)
-    discoverer.connect_after("all_engines_discovered", match.engines_discovered)
-    pychess_boot.run(loop)
-    return 1 if match.failed else 0
+    return pychess_boot.play("pychess-uci", options(), "uci", Match, ("games.txt", "games.pgn", "takeback.txt"))
 
 
 if __name__ == "__main__":

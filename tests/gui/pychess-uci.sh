@@ -24,24 +24,15 @@ set -uo pipefail
 
 usage() { sed -n '7,13s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/display.sh"
 clock=30 seed=1 limit=540 shot="" watch=0
-while getopts "c:S:l:s:wh" opt; do
-    case $opt in
-        c) clock=$OPTARG ;;
-        S) seed=$OPTARG ;;
-        l) limit=$OPTARG ;;
-        s) shot=$OPTARG ;;
-        w) watch=1 ;;
-        *) usage ;;
-    esac
-done
+read_options "c:clock S:seed l:limit s:shot w=watch" "$@"
 shift $((OPTIND - 1))
 [ $# = 4 ] || usage
 engine=$1 pelvorn=$2 out=$3 modules=$4
 [[ $clock =~ ^[1-9][0-9]*$ && $seed =~ ^[0-9]+$ && $limit =~ ^[1-9][0-9]*$ ]] || usage
 
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/display.sh"
 # Debian puts the games in /usr/games, which root's PATH lacks. pychess runs
 # on the system's Python, whatever python3 comes first on PATH.
 PATH=$PATH:/usr/games
@@ -49,82 +40,37 @@ python=/usr/bin/python3
 { [ -x $python ] && $python -c 'import pychess' 2>/dev/null; } || missing+=(pychess)
 need fairymax node
 need_display $watch
-[ -f "$modules/chess.js/package.json" ] || missing+=("chess.js in $modules")
+need_chess_js modules
 skip_if_missing pychess-uci
 
-for binary in "$engine" "$pelvorn"; do
-    [ -x "$binary" ] || { echo "pychess-uci: no engine at $binary" >&2; exit 2; }
-done
-engine=$(cd "$(dirname "$engine")" && pwd)/$(basename "$engine")
-pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
-modules=$(cd "$modules" && pwd)
-mkdir -p "$out" || exit 2
-out=$(cd "$out" && pwd)
+executables pychess-uci engine pelvorn
+out_dir out
 rm -rf "$out"/game* "$out/engine"
 rm -f "$out"/{games.txt,games.pgn,added.txt,takeback.txt,pychess.log,driver.out,match.txt}
 # pychess lists an engine under the name of the binary it was given.
 mkdir -p "$out/engine"
 ln -s "$engine" "$out/engine/pelvorn-uci"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-pychess-uci.XXXXXX") || exit 1
+make_scratch pychess-uci
 driver_pid=""
-cleanup() {
-    # The driver runs in a process group of its own (timeout's), with the engines.
-    stop_group "$driver_pid"
-    stop_display
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# The driver runs in a process group of its own (timeout's), with the engines.
+cleanup() { stop_group "$driver_pid"; }
 
 use_display pychess-uci "$scratch" $watch watch
 private_home "$scratch"
 
-# pychess's settings (its "config" file), as the preferences dialog saves them.
-# The opening book keeps pychess's default: on, up to ply 13. No automatic
-# flag call (the engine's search takes what it takes), no analysing engines
-# beside the game, no start-up dialogs, and a window that fills the screen,
-# for the screenshot.
-mkdir -p "$XDG_CONFIG_HOME/pychess"
-cat >"$XDG_CONFIG_HOME/pychess/config" <<'CONFIG'
-[General]
-mainwindow_x = 0
-mainwindow_y = 0
-mainwindow_width = 1000
-mainwindow_height = 740
-autoCallFlag = False
-analyzer_check = False
-inv_analyzer_check = False
-dont_show_externals_at_startup = True
-show_tip_at_startup = False
-CONFIG
+# pychess's settings (pychess_settings); the opening book keeps pychess's
+# default: on, up to ply 13. No automatic flag call: the engine's search
+# takes what it takes.
+# shellcheck disable=SC2119  # no lines of its own
+pychess_settings
 
-start=$(date +%s)
-# timeout is only the backstop; the loop below keeps the limit itself.
-timeout -k 10 $((limit + 30)) $python "$here/pychess-uci.py" --engine "$out/engine/pelvorn-uci" --out "$out" \
-    --seconds "$clock" --seed "$seed" >"$out/driver.out" 2>&1 &
-driver_pid=$!
-shot_taken=0 over_limit=0
-while kill -0 "$driver_pid" 2>/dev/null; do
-    if [ $over_limit = 0 ] && [ $(($(date +%s) - start)) -ge "$limit" ]; then
-        over_limit=1
-        echo "pychess-uci: the games passed their limit of $limit s" >&2
-        kill -TERM -- "-$driver_pid" 2>/dev/null
-    fi
-    if [ -n "$shot" ] && [ $shot_taken = 0 ] &&
-       [ "$(cat "$XDG_DATA_HOME"/pychess/*.log 2>/dev/null | grep -c "DEBUG: bestmove" || true)" -ge 8 ] 2>/dev/null; then
-        shot_taken=1
-        screenshot pychess-uci "$shot"
-    fi
-    sleep 0.2
-done
-wait "$driver_pid" 2>/dev/null
-rc=$?
-driver_pid=""
-seconds=$(($(date +%s) - start))
-
-# pychess's own log: every line it wrote to the engines and read from them.
-cat "$XDG_DATA_HOME"/pychess/*.log >"$out/pychess.log" 2>/dev/null
+# The screenshot once the engine has given eight moves.
+eight_moves() {
+    [ "$(cat "$XDG_DATA_HOME"/pychess/*.log 2>/dev/null | grep -c "DEBUG: bestmove" || true)" -ge 8 ] 2>/dev/null
+}
+pychess_driver pychess-uci eight_moves "$here/pychess-uci.py" --engine "$out/engine/pelvorn-uci" --out "$out" \
+    --seconds "$clock" --seed "$seed"
 cat "$out/driver.out"
 echo "driver: status $rc after $seconds s"
 [ $over_limit = 1 ] && echo "FAIL: the games passed their limit of $limit s"

@@ -61,3 +61,132 @@ def run(loop):
     create_task(start())
     glib_update()
     loop.run_forever()
+
+
+# What the two drivers share beyond the launcher: their common options, the
+# engine manager's way of adding an engine, and a run of games that starts
+# once pychess has checked its engines and records each game as it ends.
+
+import argparse  # noqa: E402
+import logging  # noqa: E402
+import os  # noqa: E402
+import sys  # noqa: E402
+
+from pychess.Players.engineNest import discoverer, is_cecp, is_uci  # noqa: E402
+from pychess.Savers import pgn  # noqa: E402
+from pychess.System.Log import log  # noqa: E402
+from pychess.Utils.Move import toAN  # noqa: E402
+
+
+def arguments(doc):
+    """The options of both drivers; each adds its own and parses."""
+    parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
+    parser.add_argument("--engine", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--opponent", default="fairymax")
+    return parser
+
+
+def add_engine(path, out, protocol):
+    """Does what the engine manager does for a new binary: it tries the
+    protocols and adds the engine with the one that answered, when that is
+    PROTOCOL ("xboard" or "uci"). OUT/added.txt says what the probes found."""
+    found = {"uci": is_uci([path])}
+    if protocol == "xboard":
+        found["xboard"] = not found["uci"] and is_cecp([path])
+    with open(os.path.join(out, "added.txt"), "w") as report:
+        print("\n".join("%s %s" % item for item in found.items()), file=report)
+    if not found[protocol]:
+        return None
+    name = os.path.basename(path)
+    discoverer.addEngine(name, path, protocol, None, None)
+    return name
+
+
+class Games:
+    """A run of games: start_game(engine, opponent) is the driver's, called
+    once pychess has checked its engines, and each game's end goes to
+    record()."""
+
+    def __init__(self, program, args, name, loop):
+        self.program, self.args, self.name, self.loop = program, args, name, loop
+        self.game = 0
+        self.failed = False
+
+    def stop(self, failed):
+        self.failed = self.failed or failed
+        self.loop.call_later(1, self.loop.stop)
+
+    def next_game(self, engine):
+        """The next game's number; ENGINE gets a working directory of its
+        own for it (the engine manager's "Working directory"), as each game
+        starts the engines afresh, and its log with them."""
+        self.game += 1
+        workdir = os.path.join(self.args.out, "game%d" % self.game)
+        os.makedirs(workdir, exist_ok=True)
+        engine["workingDirectory"] = workdir
+        return self.game
+
+    def refuse(self, engine):
+        """Why the driver will not play ENGINE as pychess lists it, or None."""
+        return None
+
+    def engines_discovered(self, _discoverer):
+        engine = discoverer.getEngineByName(self.name)
+        opponent = discoverer.getEngineByName(self.args.opponent)
+        if engine is None or opponent is None:
+            listed = ", ".join(e["name"] for e in discoverer.getEngines())
+            print("%s: %s is not in pychess's engine list (%s)"
+                  % (self.program, self.name if engine is None else self.args.opponent, listed), file=sys.stderr)
+            self.stop(True)
+            return
+        why = self.refuse(engine)
+        if why:
+            print("%s: %s" % (self.program, why), file=sys.stderr)
+            self.stop(True)
+            return
+        GLib.timeout_add(500, self.start_game, engine, opponent)
+
+    def record(self, model, reason, game, before, after, engine, opponent, games):
+        """Game GAME has ended: a line of games.txt (its number, BEFORE, the
+        result, the reason, the plies, AFTER and the moves in coordinates),
+        the PGN as pychess saves it, a line out; then the next game, or the
+        end after GAMES."""
+        result = const.reprResult[model.status]
+        moves = [coordinate(board, move) for board, move in zip(model.boards, model.moves)]
+        fields = [str(game)] + before + [result, REASONS.get(reason, str(reason)), str(len(moves))] + after
+        with open(os.path.join(self.args.out, "games.txt"), "a") as record:
+            print("\t".join(fields + [" ".join(moves)]), file=record)
+        model.save(os.path.join(self.args.out, "games.pgn"), pgn, True)
+        print("game %d: %s {%s}, %d plies" % (game, result, REASONS.get(reason, reason), len(moves)), flush=True)
+        if game < games:
+            GLib.timeout_add(1500, self.start_game, engine, opponent)
+        else:
+            self.stop(False)
+
+
+def coordinate(board, move):
+    """MOVE in the protocols' coordinate notation (castling as the king's move)."""
+    return toAN(board, move, short=True, castleNotation=const.CASTLE_KK)
+
+
+def play(program, args, protocol, games_class, old):
+    """Adds the engine, opens the window and plays GAMES_CLASS's games;
+    OLD: the files of OUT from a run before. Returns the exit status."""
+    args.out = os.path.abspath(args.out)
+    os.makedirs(args.out, exist_ok=True)
+    for name in old:
+        if os.path.exists(os.path.join(args.out, name)):
+            os.remove(os.path.join(args.out, name))
+    # As pychess --log-debug: its log then holds every line to and from the engines.
+    log.logger.setLevel(logging.DEBUG)
+    name = add_engine(os.path.abspath(args.engine), args.out, protocol)
+    if name is None:
+        print("%s: pychess's engine manager does not take %s as %s engine"
+              % (program, args.engine, "a UCI" if protocol == "uci" else "an"), file=sys.stderr)
+        return 1
+    loop = event_loop()
+    games = games_class(program, args, name, loop)
+    discoverer.connect_after("all_engines_discovered", games.engines_discovered)
+    run(loop)
+    return 1 if games.failed else 0

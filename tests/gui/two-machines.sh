@@ -17,49 +17,36 @@ set -uo pipefail
 
 usage() { sed -n '6,9s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/display.sh"
 moves=60 limit=120
-while getopts "m:l:h" opt; do
-    case $opt in
-        m) moves=$OPTARG ;;
-        l) limit=$OPTARG ;;
-        *) usage ;;
-    esac
-done
+read_options "m:moves l:limit" "$@"
 shift $((OPTIND - 1))
 [ $# = 2 ] || usage
 pelvorn=$1 out=$2
 [[ $moves =~ ^[1-9][0-9]*$ && $limit =~ ^[1-9][0-9]*$ ]] || usage
 
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/display.sh"
 # Debian puts the games in /usr/games, which root's PATH lacks.
 PATH=$PATH:/usr/games
 need xboard Xvfb xauth
 skip_if_missing two-machines
 xboard=$(command -v xboard)
 
-[ -x "$pelvorn" ] || { echo "two-machines: no engine at $pelvorn" >&2; exit 2; }
-pelvorn=$(cd "$(dirname "$pelvorn")" && pwd)/$(basename "$pelvorn")
+executables two-machines pelvorn
 # xboard splits its engine commands at blanks.
 case "$pelvorn" in *[[:space:]]*)
     echo "two-machines: the path of pelvorn must not hold blanks" >&2; exit 2 ;;
 esac
-mkdir -p "$out" || exit 2
-out=$(cd "$out" && pwd)
+out_dir out
 rm -rf "$out/engines"
 rm -f "$out"/{games.pgn,xboard.debug,xboard.out,xboard.err}
 mkdir -p "$out/engines"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/pelvorn-two-machines.XXXXXX") || exit 1
+make_scratch two-machines
 xboard_pid=""
-cleanup() {
-    # xboard runs in a process group of its own (timeout's), with its engines.
-    stop_group "$xboard_pid"
-    stop_display
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# xboard runs in a process group of its own (timeout's), with its engines.
+# shellcheck disable=SC2317  # run at exit (make_scratch)
+cleanup() { stop_group "$xboard_pid"; }
 
 start_display "$scratch" || exit 1
 private_home "$scratch"
@@ -101,13 +88,8 @@ done
 # Stopped as a user's quit would stop it: xboard sends "quit" to both
 # engines and waits for them a moment.
 for pid in $(pgrep -P "$xboard_pid" -x xboard); do kill -TERM "$pid" 2>/dev/null; done
-for _ in $(seq 50); do
-    kill -0 "$xboard_pid" 2>/dev/null || break
-    sleep 0.2
-done
-
 stopped=1
-kill -0 "$xboard_pid" 2>/dev/null && stopped=0
+wait_until 100 gone "$xboard_pid" || stopped=0
 
 if [ $ended = 0 ]; then
     echo "two-machines: the game did not end within $limit s" >&2

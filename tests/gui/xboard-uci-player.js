@@ -28,44 +28,16 @@
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { readArgs } = require('../../tools/args');
 const { Fault, sleep, makeRng, otherMoveAfterUndo } = require('./player-common');
 
-function usage(message) {
-  process.stderr.write(`xboard-uci-player: ${message}\nusage: node xboard-uci-player.js --window ID --log FILE ` +
-    '--out DIR --start new-black|edit-position [--fen FEN] [--seed N] [--moves N] [--undo-at PLY] ' +
-    '[--shot FILE] [--modules DIR]\n');
-  process.exit(2);
-}
-
-function parseArgs(argv) {
-  const options = { seed: 1, moves: 60, undoAt: null, shot: null, modules: null, fen: null };
-  for (let i = 0; i < argv.length; i++) {
-    const name = argv[i];
-    if (i + 1 >= argv.length) usage(`${name} needs a value`);
-    const value = argv[++i];
-    switch (name) {
-      case '--window': options.window = value; break;
-      case '--log': options.log = path.resolve(value); break;
-      case '--out': options.out = path.resolve(value); break;
-      case '--start': options.start = value; break;
-      case '--fen': options.fen = value; break;
-      case '--seed': options.seed = Number(value); break;
-      case '--moves': options.moves = Number(value); break;
-      case '--undo-at': options.undoAt = Number(value); break;
-      case '--shot': options.shot = path.resolve(value); break;
-      case '--modules': options.modules = path.resolve(value); break;
-      default: usage(`unknown argument '${name}'`);
-    }
-  }
-  if (!options.window || !options.log || !options.out) usage('--window, --log and --out are required');
-  if (!['new-black', 'edit-position'].includes(options.start)) usage('--start is new-black or edit-position');
-  if (options.start === 'edit-position' && !options.fen) usage('edit-position needs --fen');
-  if (![options.seed, options.moves].every(Number.isInteger)) usage('--seed and --moves are integers');
-  if (options.undoAt !== null && !Number.isInteger(options.undoAt)) usage('--undo-at is an integer');
-  return options;
-}
-
-const options = parseArgs(process.argv.slice(2));
+const options = readArgs(process.argv.slice(2), { program: 'xboard-uci-player', usage: 'node xboard-uci-player.js ' +
+  '--window ID --log FILE --out DIR --start new-black|edit-position [--fen FEN] [--seed N] [--moves N] [--undo-at PLY] ' +
+  '[--shot FILE] [--modules DIR]', options: { window: 'text!', log: 'path!', out: 'path!', start: 'text!', fen: 'text',
+  seed: ['integer', 1], moves: ['integer', 60], 'undo-at': 'integer', shot: 'path', modules: 'path' } });
+const usage = options.fail;
+if (!['new-black', 'edit-position'].includes(options.start)) usage('--start is new-black or edit-position');
+if (options.start === 'edit-position' && !options.fen) usage('edit-position needs --fen');
 const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js') : 'chess.js');
 
 // xdotool's complaints about the focus on a bare X server are left out.

@@ -3,26 +3,28 @@
 // plays the moves of a script, whichever colour it has, or breaks on purpose.
 //
 //   node standin.js --proto xboard|uci --script FILE [--name NAME]
-//                   [--fault crash|exit|hang|illegal|garbage|resign|claim|silent --at N]
+//                   [--fault crash|exit|hang|illegal|garbage|resign|claim|claim-after-move|silent|slow --at N]
+//                   [--delay MS]
 //
 // The script is one game in coordinate moves; asked for a move, the stand-in
 // plays the script's move for the current ply. With --fault it breaks when
-// asked for its Nth move of the game (silent: it never finishes the handshake).
+// asked for its Nth move of the game (silent: it never finishes the handshake;
+// claim-after-move: it plays the move, then claims; slow: from then on it
+// answers each move after --delay MS, 1000 unless told).
 'use strict';
 
 const fs = require('fs');
 const readline = require('readline');
+const { readArgs } = require('../../tools/args');
 
-const options = { proto: 'xboard', script: null, name: 'standin', fault: null, at: 1 };
-const argv = process.argv.slice(2);
-for (let i = 0; i < argv.length; i += 2) {
-  const key = argv[i].replace(/^--/, '');
-  if (!(key in options) || i + 1 >= argv.length) {
-    process.stderr.write(`standin: bad argument ${argv[i]}\n`);
-    process.exit(2);
-  }
-  options[key] = key === 'at' ? Number(argv[i + 1]) : argv[i + 1];
-}
+const options = readArgs(process.argv.slice(2), {
+  program: 'standin',
+  usage: 'node standin.js --proto xboard|uci --script FILE [--name NAME] [--fault KIND --at N] [--delay MS]',
+  options: {
+    proto: ['text', 'xboard'], script: 'path', name: ['text', 'standin'], fault: 'text', at: ['integer', 1],
+    delay: ['integer', 1000],
+  },
+});
 const script = options.script
   ? fs.readFileSync(options.script, 'utf8').split('\n').filter((line) => !line.startsWith('#')).join(' ').split(/\s+/).filter(Boolean)
   : [];
@@ -47,10 +49,17 @@ function play() {
       default: break;
     }
   }
+  if (options.fault === 'slow' && asked >= options.at) setTimeout(answer, options.delay);
+  else answer();
+}
+
+function answer() {
   const next = script[moves.length];
   if (next === undefined) return; // the script is over: wait
   moves.push(next);
   move(next);
+  // The claim in the same breath as the move, as engines send theirs.
+  if (options.fault === 'claim-after-move' && asked === options.at) send('1-0 {White mates}');
 }
 
 function move(text) {

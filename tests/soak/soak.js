@@ -15,75 +15,25 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { readArgs } = require('../../tools/args');
+const { makeRng } = require('../support/rng');
 
 // ---------------------------------------------------------------- arguments
 
-function usage(message) {
-  process.stderr.write(`${message}\nusage: node soak.js --engine PATH [--seed N] [--plies N] ` +
-    '[--workdir DIR] [--modules DIR] [--progress N] [--thin-ok]\n');
-  process.exit(2);
-}
-
-function parseArgs(argv) {
-  const options = { seed: 1, plies: 3000, workdir: null, modules: null, engine: null, progress: 0, thinOk: false };
-  for (let i = 0; i < argv.length; i++) {
-    const name = argv[i];
-    const value = () => {
-      if (i + 1 >= argv.length) usage(`${name} needs a value`);
-      return argv[++i];
-    };
-    const integer = () => {
-      const text = value();
-      if (!/^\d+$/.test(text)) usage(`${name} needs a non-negative integer, not '${text}'`);
-      return Number(text);
-    };
-    switch (name) {
-      case '--engine': options.engine = path.resolve(value()); break;
-      case '--seed': options.seed = integer(); break;
-      case '--plies': options.plies = integer(); break;
-      case '--workdir': options.workdir = path.resolve(value()); break;
-      case '--modules': options.modules = path.resolve(value()); break;
-      case '--progress': options.progress = integer(); break;
-      case '--thin-ok': options.thinOk = true; break;
-      default: usage(`unknown argument '${name}'`);
-    }
-  }
-  if (!options.engine) usage('--engine is required');
-  return options;
-}
-
-const options = parseArgs(process.argv.slice(2));
+const options = readArgs(process.argv.slice(2), {
+  program: 'soak',
+  usage: 'node soak.js --engine PATH [--seed N] [--plies N] [--workdir DIR] [--modules DIR] [--progress N] [--thin-ok]',
+  options: {
+    engine: 'path!', seed: ['integer', 1], plies: ['integer', 3000], workdir: 'path', modules: 'path',
+    progress: ['integer', 0], 'thin-ok': 'flag',
+  },
+});
 const { Chess } = require(options.modules ? path.join(options.modules, 'chess.js') : 'chess.js');
 
 // ---------------------------------------------------------------- helpers
 
 // A fault of the engine (or of the run): reported with where it happened.
 class Fault extends Error {}
-
-// mulberry32: small, fast and the same on every machine.
-function makeRng(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  next.chance = (p) => next() < p;
-  next.pick = (list) => list[Math.floor(next() * list.length)];
-  next.weighted = (items, weightOf) => {
-    let total = 0;
-    for (const item of items) total += weightOf(item);
-    let r = next() * total;
-    for (const item of items) {
-      r -= weightOf(item);
-      if (r < 0) return item;
-    }
-    return items[items.length - 1];
-  };
-  return next;
-}
 
 const FILES = 'abcdefgh';
 const VALUE = { p: 100, n: 325, b: 350, r: 500, q: 900, k: 0 };

@@ -24,49 +24,21 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { readArgs } = require('../../tools/args');
 
-function usage(message) {
-  process.stderr.write(`${message}\nusage: node identical.js --native PATH --wasm PATH [--scripts DIR]... ` +
-    '[--games N] [--seed N] [--games-per-process N] [--jobs N] [--modules DIR] [--workdir DIR]\n');
-  process.exit(2);
-}
-
-function parseArgs(argv) {
-  const options = { native: null, wasm: null, scripts: [], games: 0, seed: 1, perProcess: 5, jobs: 4,
-    modules: null, workdir: null, probeNative: null, probeWasm: null, soak: null, soakPlies: 3000 };
-  for (let i = 0; i < argv.length; i++) {
-    const name = argv[i];
-    const value = () => {
-      if (i + 1 >= argv.length) usage(`${name} needs a value`);
-      return argv[++i];
-    };
-    const integer = () => {
-      const text = value();
-      if (!/^\d+$/.test(text)) usage(`${name} needs a non-negative integer, not '${text}'`);
-      return Number(text);
-    };
-    switch (name) {
-      case '--native': options.native = path.resolve(value()); break;
-      case '--wasm': options.wasm = path.resolve(value()); break;
-      case '--scripts': options.scripts.push(path.resolve(value())); break;
-      case '--games': options.games = integer(); break;
-      case '--seed': options.seed = integer(); break;
-      case '--games-per-process': options.perProcess = Math.max(1, integer()); break;
-      case '--jobs': options.jobs = Math.max(1, integer()); break;
-      case '--modules': options.modules = path.resolve(value()); break;
-      case '--workdir': options.workdir = path.resolve(value()); break;
-      case '--probe-native': options.probeNative = path.resolve(value()); break;
-      case '--probe-wasm': options.probeWasm = path.resolve(value()); break;
-      case '--soak': options.soak = path.resolve(value()); break;
-      case '--soak-plies': options.soakPlies = integer(); break;
-      default: usage(`unknown argument '${name}'`);
-    }
-  }
-  if (!options.native || !options.wasm) usage('--native and --wasm are required');
-  return options;
-}
-
-const options = parseArgs(process.argv.slice(2));
+const options = readArgs(process.argv.slice(2), {
+  program: 'identical',
+  usage: 'node identical.js --native PATH --wasm PATH [--scripts DIR]... [--games N] [--seed N] ' +
+    '[--games-per-process N] [--jobs N] [--modules DIR] [--workdir DIR] [--probe-native PATH --probe-wasm PATH] ' +
+    '[--soak PATH --soak-plies N]',
+  options: {
+    native: 'path!', wasm: 'path!', scripts: 'path*', games: ['integer', 0], seed: ['integer', 1],
+    'games-per-process': ['integer', 5], jobs: ['integer', 4], modules: 'path', workdir: 'path',
+    'probe-native': 'path', 'probe-wasm': 'path', soak: 'path', 'soak-plies': ['integer', 3000],
+  },
+});
+options.perProcess = Math.max(1, options.gamesPerProcess);
+options.jobs = Math.max(1, options.jobs);
 for (const file of [options.native, options.wasm, options.probeNative, options.probeWasm]) {
   if (file && !fs.existsSync(file)) {
     process.stderr.write(`identical: ${file} is missing (make web builds the WebAssembly engine)\n`);
@@ -193,14 +165,7 @@ function humanMove(chess, rng) {
   const moves = chess.moves({ verbose: true });
   const weight = (m) => (m.flags.includes('p') ? 20 : 1) + (m.captured ? 3 : 0) + (m.san.includes('+') ? 2 : 0) +
     (m.flags.includes('k') || m.flags.includes('q') || m.flags.includes('e') ? 10 : 0);
-  let total = 0;
-  for (const m of moves) total += weight(m);
-  let r = rng() * total;
-  for (const m of moves) {
-    r -= weight(m);
-    if (r < 0) return m;
-  }
-  return moves[moves.length - 1];
+  return rng.weighted(moves, weight);
 }
 
 // A text that names no legal move: the engine refuses it and stays silent.

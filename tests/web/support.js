@@ -5,23 +5,9 @@
 const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { makeRng } = require('../support/rng');
 
 class Fault extends Error {}
-
-// mulberry32, as in the soak.
-function makeRng(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  next.chance = (p) => next() < p;
-  next.pick = (list) => list[Math.floor(next() * list.length)];
-  return next;
-}
 
 // One engine process in a directory of its own. Output is kept as raw bytes
 // (latin1 keeps every byte); lines are offered to the game as they come.

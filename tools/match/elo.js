@@ -21,24 +21,38 @@ function perGameVariance(wins, draws, losses) {
   return (wins * (1 - s) ** 2 + draws * (0.5 - s) ** 2 + losses * s ** 2) / n;
 }
 
-// The Elo difference of the score and its 95 % interval, the score's normal
-// interval carried over to the Elo scale. Null without games; an edge of the
-// interval that reaches a score of 0 or 1 is infinite.
+// The Elo difference of the score and its 95 % interval. The interval holds
+// the true scores P whose games could give the score seen: (S - P)^2 =
+// z^2 (P (1 - P) - d / 4) / n, a game's spread at P with the draw rate d
+// (Wilson's interval, widened for draws as they narrow it). The draw rate
+// counts one game more, undrawn, so that a few draws leave room on both
+// sides; at 100 % the high end alone is infinite. Null without games.
 function eloInterval(wins, draws, losses) {
   const n = wins + draws + losses;
   if (n === 0) return null;
   const score = (wins + draws / 2) / n;
-  const margin = Z95 * Math.sqrt(perGameVariance(wins, draws, losses) / n);
+  const k = Z95 ** 2 / n;
+  const drawRate = draws / (n + 1);
+  const a = 1 + k;
+  const b = 2 * score + k;
+  const c = score ** 2 + k * drawRate / 4;
+  const root = Math.sqrt(Math.max(0, b ** 2 - 4 * a * c));
+  // Rounding leaves an edge at 0 or 1 a hair inside.
+  const edge = (p) => (p < 1e-12 ? 0 : p > 1 - 1e-12 ? 1 : p);
+  const scoreLow = edge((b - root) / (2 * a));
+  const scoreHigh = edge((b + root) / (2 * a));
   const toElo = (s) => (s <= 0 ? -Infinity : s >= 1 ? Infinity : eloOf(s));
-  return { n, score, elo: toElo(score), low: toElo(score - margin), high: toElo(score + margin),
-    scoreLow: Math.max(0, score - margin), scoreHigh: Math.min(1, score + margin) };
+  return { n, score, elo: toElo(score), low: toElo(scoreLow), high: toElo(scoreHigh), scoreLow, scoreHigh };
 }
 
 // The rating R that makes the expected points over all games against the
 // rated opponents equal the points scored (the likelihood's maximum, draws
-// counting half), and its 95 % interval from the spread of the points
-// actually seen around the fitted expectation (the sandwich estimate, which
-// draws narrow honestly and a poor fit widens).
+// counting half), and its 95 % interval. The interval first comes from the
+// spread of each level's games around their own mean (so draws narrow it);
+// then, as the levels' ratings are not exact, it widens by the square root
+// of the fit's dispersion chi2 / dof where that is over 1: chi2 sums each
+// level's squared distance from the fit in units of its own standard error,
+// on dof = levels - 1.
 // LEVELS: [{ rating, wins, draws, losses }].
 function fitRating(levels) {
   const games = levels.filter((level) => level.wins + level.draws + level.losses > 0);
@@ -58,14 +72,23 @@ function fitRating(levels) {
   const slope = Math.log(10) / 400;
   let information = 0;
   let spread = 0;
+  let chi2 = 0;
   for (const l of games) {
     const n = l.wins + l.draws + l.losses;
     const e = expected(rating, l.rating);
+    // A level whose games all ended alike has no spread of its own: a coin's
+    // at the fit stands in.
+    const variance = perGameVariance(l.wins, l.draws, l.losses) || e * (1 - e);
     information += n * e * (1 - e) * slope;
-    spread += l.wins * (1 - e) ** 2 + l.draws * (0.5 - e) ** 2 + l.losses * e ** 2;
+    spread += n * variance;
+    chi2 += (l.wins + l.draws / 2 - n * e) ** 2 / (n * variance);
   }
-  const margin = Z95 * Math.sqrt(spread) / information;
-  return { rating, low: rating - margin, high: rating + margin, games: total, points };
+  const dof = games.length - 1;
+  const dispersion = dof > 0 ? chi2 / dof : null;
+  const widening = dispersion !== null && dispersion > 1 ? Math.sqrt(dispersion) : 1;
+  const margin = widening * Z95 * Math.sqrt(spread) / information;
+  return { rating, low: rating - margin, high: rating + margin, games: total, points,
+    chi2: dof > 0 ? chi2 : null, dof, widening };
 }
 
 module.exports = { eloOf, expected, eloInterval, fitRating };

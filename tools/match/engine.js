@@ -8,6 +8,7 @@ const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const readline = require('readline');
+const { performance } = require('perf_hooks');
 
 class EngineFault extends Error {
   constructor(message, termination) {
@@ -17,7 +18,8 @@ class EngineFault extends Error {
 }
 
 // Setup: { name, cmd, args, proto: 'xboard'|'uci', options: [[name, value]],
-// init: [lines], movetime, depth, nodes, timeout (ms a move), startTimeout }.
+// init: [lines], movetime, depth, nodes, tc: { text, base, increment } (ms),
+// timeout (ms a move), startTimeout }.
 class Engine {
   constructor(setup, dir) {
     this.setup = setup;
@@ -27,6 +29,11 @@ class Engine {
     this.waiters = new Set();
     this.moves = []; // moves received and not yet taken by the game
     this.claims = []; // results or resignations the engine announced
+    this.judged = 0; // how many of them the game has seen
+    // For the clock: when the engine was last asked to move, and when a move
+    // or claim last came (performance.now(), ms).
+    this.askedAt = null;
+    this.answeredAt = null;
     this.exited = null;
     this.idName = null;
     this.born = Date.now();
@@ -70,13 +77,18 @@ class Engine {
     if (this.proto === 'uci') {
       let match;
       if ((match = /^id name (.+)$/.exec(line))) this.idName = match[1];
-      else if ((match = /^bestmove\s+(\S+)/.exec(line))) this.moves.push(match[1]);
+      else if ((match = /^bestmove\s+(\S+)/.exec(line))) this.answered(this.moves, match[1]);
       else if (line === 'uciok') this.features.uciok = true;
       else if (line === 'readyok') this.features.readyok = (this.features.readyok || 0) + 1;
     } else {
       this.xboardLine(line);
     }
     this.notify();
+  }
+
+  answered(list, item) {
+    this.answeredAt = performance.now();
+    list.push(item);
   }
 
   xboardLine(line) {
@@ -94,30 +106,53 @@ class Engine {
       }
       for (const answer of answers) this.send(answer);
     } else if ((match = /^move\s+(\S+)/.exec(line)) || (match = /^\d+\s*\.\s*\.\.\.\s*(\S+)/.exec(line))) {
-      this.moves.push(match[1]);
+      this.answered(this.moves, match[1]);
     } else if ((match = /^pong\s+(\S+)/.exec(line))) {
       this.features.pong = match[1];
     } else if (/^resign\b/.test(line)) {
-      this.claims.push('resign');
+      this.answered(this.claims, 'resign');
     } else if ((match = /^(1-0|0-1|1\/2-1\/2)(\s.*)?$/.exec(line))) {
-      this.claims.push(line);
+      this.answered(this.claims, line);
     } else if (/^(Illegal move|Error)/i.test(line)) {
       this.complaint = line;
     }
   }
 
   // Resolves with check()'s first defined value; rejects when the engine ends
-  // or time runs out first.
+  // or time runs out first (never, without MS). cancel() gives up waiting.
   wait(check, ms, what) {
-    return new Promise((resolve, reject) => {
-      const waiter = { check, resolve, reject };
-      waiter.timer = setTimeout(() => {
-        this.waiters.delete(waiter);
-        reject(new EngineFault(`${what} within ${ms / 1000} s`, 'time forfeit'));
-      }, ms);
+    let waiter;
+    const promise = new Promise((resolve, reject) => {
+      waiter = { check, resolve, reject };
+      if (ms !== undefined) {
+        waiter.timer = setTimeout(() => {
+          this.waiters.delete(waiter);
+          reject(new EngineFault(`${what} within ${ms / 1000} s`, 'time forfeit'));
+        }, ms);
+      }
       this.waiters.add(waiter);
-      this.notify();
     });
+    promise.cancel = () => this.settle(waiter);
+    this.notify();
+    return promise;
+  }
+
+  // The latest result or resignation, as { claim }, when the game has not
+  // seen it yet.
+  unjudgedClaim() {
+    if (this.claims.length <= this.judged) return undefined;
+    this.judged = this.claims.length;
+    return { claim: this.claims[this.claims.length - 1] };
+  }
+
+  // Resolves with a claim the engine sends while the other side thinks: one
+  // that came right after its move, say. cancel() ends the watch; an engine
+  // that ends leaves it pending, as its fault is the other side's concern.
+  watchClaims() {
+    const waiting = this.wait(() => this.unjudgedClaim());
+    const watch = waiting.catch(() => new Promise(() => {}));
+    watch.cancel = waiting.cancel;
+    return watch;
   }
 
   notify() {
@@ -192,6 +227,11 @@ class Engine {
     this.send('easy');
     if (this.setup.depth !== undefined) this.send(`sd ${this.setup.depth}`);
     if (this.setup.movetime !== undefined) this.send(`st ${Math.max(1, Math.round(this.setup.movetime / 1000))}`);
+    if (this.setup.tc) {
+      const seconds = Math.round(this.setup.tc.base / 1000);
+      const base = `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+      this.send(`level 0 ${base} ${this.setup.tc.increment / 1000}`);
+    }
     this.send('force');
     for (const move of moves) this.sendMove(move);
     await this.ready();
@@ -203,32 +243,58 @@ class Engine {
   }
 
   // The opponent has played MOVE. An XBoard engine that has had its "go"
-  // starts thinking on it at once.
-  opponentMoved(move) {
-    if (this.proto === 'xboard') this.sendMove(move);
+  // starts thinking on it at once, so it hears the clocks (CLOCK, as for
+  // think) first.
+  opponentMoved(move, clock) {
+    if (this.proto !== 'xboard') return;
+    if (!this.started) {
+      this.sendMove(move);
+      return;
+    }
+    this.sendClocks(clock);
+    this.sendMove(move);
+    this.askedAt = performance.now();
   }
 
-  // The engine's next move as it wrote it. MOVES: the game from the start.
-  async think(moves) {
+  // XBoard's "time" and "otim", in centiseconds, of the sides with a clock.
+  sendClocks(clock) {
+    const centiseconds = (ms) => Math.max(0, Math.floor(ms / 10));
+    const other = clock.side === 'w' ? 'b' : 'w';
+    if (clock[clock.side] !== undefined) this.send(`time ${centiseconds(clock[clock.side])}`);
+    if (clock[other] !== undefined) this.send(`otim ${centiseconds(clock[other])}`);
+  }
+
+  // UCI's "go" with the limits of the setup and the clocks of CLOCK.
+  goLine(clock) {
+    const setup = this.setup;
+    const words = ['go'];
+    for (const side of ['w', 'b']) if (clock[side] !== undefined) words.push(`${side}time ${Math.max(0, Math.round(clock[side]))}`);
+    for (const side of ['w', 'b']) if (clock[side] !== undefined) words.push(`${side}inc ${Math.round(clock[`${side}inc`])}`);
+    if (setup.depth !== undefined) words.push(`depth ${setup.depth}`);
+    else if (setup.nodes !== undefined) words.push(`nodes ${setup.nodes}`);
+    else if (words.length === 1) words.push(`movetime ${setup.movetime !== undefined ? setup.movetime : 1000}`);
+    return words.join(' ');
+  }
+
+  // The engine's next move as it wrote it. MOVES: the game from the start;
+  // CLOCK: { side, w, b, winc, binc } in ms, the clocks of the sides that
+  // have one; MS: how long to wait (the setup's timeout without it).
+  async think(moves, clock = { side: 'w' }, ms = this.setup.timeout) {
     if (this.moves.length > 0) {
       throw new EngineFault(`moved out of turn (${this.moves[0]})`, 'rules infraction');
     }
     if (this.proto === 'uci') {
       this.send(moves.length ? `position startpos moves ${moves.map((m) => m.lan).join(' ')}` : 'position startpos');
-      const setup = this.setup;
-      if (setup.depth !== undefined) this.send(`go depth ${setup.depth}`);
-      else if (setup.nodes !== undefined) this.send(`go nodes ${setup.nodes}`);
-      else this.send(`go movetime ${setup.movetime !== undefined ? setup.movetime : 1000}`);
+      this.send(this.goLine(clock));
+      this.askedAt = performance.now();
     } else if (!this.started) {
       this.started = true;
+      this.sendClocks(clock);
       this.send('go');
+      this.askedAt = performance.now();
     }
-    const claimsBefore = this.claims.length;
-    return this.wait(() => {
-      if (this.moves.length > 0) return this.moves.shift();
-      if (this.claims.length > claimsBefore) return { claim: this.claims[this.claims.length - 1] };
-      return undefined;
-    }, this.setup.timeout, 'no move');
+    return this.wait(() => (this.moves.length > 0 ? this.moves.shift() : this.unjudgedClaim()),
+      ms, 'no move');
   }
 
   // Ends the process: "quit", then SIGKILL for one that stays.

@@ -1,10 +1,10 @@
 #!/usr/bin/env node
 // The strength ladder's figures.
 //
-//   node ladder.js collect --results DIR --machine FILE --out FILE NAME|RATING|ROUNDS|SETTINGS...
+//   node ladder.js collect --results DIR --out FILE [--machine FILE] --opponents NAME|RATING|ROUNDS|SETTINGS...
 //       counts pelvorn's wins, draws and losses in DIR/NAME.pgn for every
 //       opponent and writes them, with the machine's figures, to FILE;
-//   node ladder.js report FILE --out DIR
+//   node ladder.js report --from FILE --out DIR
 //       from such a file: DIR/strength.md (the table and the fitted rating)
 //       and DIR/strength.dat (what tools/match/strength.gp plots).
 // RATING is the opponent's on stockfish's UCI_Elo scale, or empty.
@@ -14,6 +14,10 @@ const fs = require('fs');
 const path = require('path');
 const { eloInterval, fitRating } = require('./elo');
 const { readGames } = require('./pgn');
+const { readArgs } = require('../args');
+
+const USAGE = 'node ladder.js collect --results DIR --out FILE [--machine FILE] --opponents ENTRY... | ' +
+  'report --from FILE --out DIR';
 
 const ENGINE = 'pelvorn';
 const FORFEITS = new Set(['time forfeit', 'rules infraction', 'abandoned']);
@@ -29,17 +33,9 @@ function games(file) {
 }
 
 function collect(argv) {
-  let results = null;
-  let out = null;
-  let machine = null;
-  const entries = [];
-  for (let i = 0; i < argv.length; i++) {
-    if (argv[i] === '--results') results = argv[++i];
-    else if (argv[i] === '--out') out = argv[++i];
-    else if (argv[i] === '--machine') machine = argv[++i];
-    else entries.push(argv[i]);
-  }
-  if (!results || !out) fail('collect needs --results DIR and --out FILE');
+  const { results, out, machine, opponents: entries } = readArgs(argv, {
+    program: 'ladder', usage: USAGE, options: { results: 'path!', out: 'path!', machine: 'path', opponents: 'words!' },
+  });
   const lines = ['# The strength ladder: pelvorn against each opponent, every opening of',
     '# tools/match/openings.txt with both colours (scripts/strength.sh).'];
   if (machine && fs.existsSync(machine)) {
@@ -81,20 +77,26 @@ function readResults(file) {
 const signed = (x) => (Number.isFinite(x) ? `${x >= 0 ? '+' : '−'}${Math.abs(x).toFixed(0)}` : x > 0 ? '+∞' : '−∞');
 
 function report(argv) {
-  const file = argv[0];
-  const outIndex = argv.indexOf('--out');
-  if (!file || outIndex < 0) fail('report needs FILE --out DIR');
-  const out = argv[outIndex + 1];
+  const { from: file, out } = readArgs(argv, {
+    program: 'ladder', usage: USAGE, options: { from: 'path!', out: 'path!' },
+  });
   const { machine, rows } = readResults(file);
   const rated = rows.filter((row) => row.rating !== null);
   const fit = fitRating(rated);
 
   const md = ['# How strong pelvorn is: the ladder\'s figures', '',
-    'Made by `scripts/strength.sh` (`make strength`) from `docs/strength-results.txt`.', ''];
+    'Made by `scripts/strength.sh` (`make strength`) from `strength-results.txt`.', ''];
   if (fit) {
     md.push(`Fitted rating on stockfish's UCI_Elo scale: **${fit.rating.toFixed(0)}**, 95 % interval ` +
       `${fit.low.toFixed(0)} to ${fit.high.toFixed(0)} (±${((fit.high - fit.low) / 2).toFixed(0)}), ` +
       `from ${fit.games} games against ${rated.length} levels.`, '');
+    if (fit.chi2 !== null) {
+      md.push(`The fit's χ² = ${fit.chi2.toFixed(1)} on ${fit.dof} degree${fit.dof === 1 ? '' : 's'} of freedom ` +
+        `(χ²/dof = ${(fit.chi2 / fit.dof).toFixed(2)}): ` +
+        (fit.widening > 1 ? `the levels scatter more than their games explain, so the interval is ` +
+          `${fit.widening.toFixed(2)} times as wide as the games alone would make it.`
+          : 'the levels agree within what their games explain; the interval is the games\' alone.'), '');
+    }
   }
   md.push('| opponent | its rating | games | pelvorn +W =D −L | score | Elo difference (95 % interval) | rating from this level | forfeits (pelvorn / opponent) |',
     '|---|---|---|---|---|---|---|---|');
@@ -116,10 +118,14 @@ function report(argv) {
     }
   }
   md.push('', 'The Elo difference is pelvorn\'s over the opponent, from the score; its interval carries the',
-    'score\'s 95 % normal interval (from the spread of the games\' results, draws included) over to',
-    'the Elo scale. The fitted rating makes the expected points over all stockfish levels equal',
-    'the points scored (maximum likelihood, a draw counting half); its interval comes from the',
-    'spread of the results around that fit.', '', 'Opponents\' settings:', '');
+    'score\'s 95 % interval over to the Elo scale: Wilson\'s interval, narrowed for the draws seen',
+    '(it stays finite on the side away from a score of 0 or 100 %). The fitted rating makes the expected points over all stockfish levels equal',
+    'the points scored (maximum likelihood, a draw counting half). Its interval comes from the',
+    'spread of each level\'s results around their mean, widened by √(χ²/dof) where the fit\'s',
+    'dispersion is over 1: stockfish\'s levels are not exactly the ratings they are named, and',
+    'their scatter around the fit counts as uncertainty. χ² sums, over the levels, the squared',
+    'distance of each level\'s points from the fit\'s expectation in units of its standard',
+    'error; dof is the number of levels less one.', '', 'Opponents\' settings:', '');
   for (const row of rows) md.push(`- ${row.name}: \`${row.settings}\``);
   if (machine.length) {
     md.push('', 'Machine:', '');

@@ -3,36 +3,55 @@
 // from a fixed set of openings, each played with both colours.
 //
 //   node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE
-//                 [--rounds N] [--games N] [--concurrency N] [--max-plies N]
-//                 [--timeout MS] [--event TEXT] [--workdir DIR] [--keep] [--modules DIR] [--quiet]
+//                 [--rounds N] [--games N] [--shard K/N] [--concurrency N] [--max-plies N]
+//                 [--tc SECONDS+INCREMENT] [--grace MS] [--timeout MS] [--event TEXT]
+//                 [--workdir DIR] [--keep] [--modules DIR] [--quiet]
 //
 // The first engine is the one measured; the running score is its. Engine keys:
 //   cmd=PATH  arg=ARG (one per argument)  name=NAME  proto=xboard|uci
 //   movetime=MS | depth=N | nodes=N   option.NAME=VALUE (UCI setoption, XBoard option)
 //   init=LINE (sent after the handshake)  timeout=MS (for one move)
+//   tc=SECONDS+INCREMENT (a clock: "60+0.6"; --tc gives one to every engine
+//   without a clock or a movetime of its own)
 // Without a limit an XBoard engine plays as it likes (pelvorn has no clock)
-// and a UCI engine gets "go movetime 1000".
+// and a UCI engine gets "go movetime 1000". A side with a clock has its
+// thinking time, from the move sent to the move received, taken off it and
+// the increment added after each move; it hears both clocks before each move
+// (UCI "go wtime btime winc binc", XBoard "level" and "time"/"otim") and
+// loses on time once its clock is more than --grace MS (default 100) behind.
 //
 // Game N of the match is opening (N-1)/2 of the file (round after round),
-// with the first engine white in the odd games. Every finished game is
-// appended to the PGN at once; run again with the same PGN and the games
-// found there are skipped. An engine that ends, hangs past its timeout,
-// sends an illegal move or resigns loses the game; the match goes on.
+// with the first engine white in the odd games. --shard K/N plays only the
+// games of every Nth opening, from the Kth: N runs with their own PGNs play
+// the match between them, and merge.js joins their PGNs. Every finished game
+// is appended to the PGN at once, with each engine's settings (WhiteSettings,
+// BlackSettings); run again with the same PGN and the games found there are
+// skipped, while games of another event, shard or settings stop the run. An
+// engine that ends, hangs past its timeout, sends an illegal move, resigns or
+// claims a result in an unfinished game (also right after its move) loses
+// the game; the match goes on.
 'use strict';
 
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { Engine, EngineFault } = require('./engine');
-const { eloInterval } = require('./elo');
+const { Tally, inShard } = require('./tally');
 const { readGames } = require('./pgn');
+const { readArgs, failer } = require('../args');
+const { performance } = require('perf_hooks');
 
-function usage(message) {
-  process.stderr.write(`match: ${message}\n` +
-    'usage: node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE\n' +
-    '       [--rounds N] [--games N] [--concurrency N] [--max-plies N] [--timeout MS] [--event TEXT]\n' +
-    '       [--workdir DIR] [--keep] [--modules DIR] [--quiet]\n');
-  process.exit(2);
+const USAGE = 'node match.js --engine KEY=VALUE... --engine KEY=VALUE... --openings FILE --pgn FILE\n' +
+  '       [--rounds N] [--games N] [--shard K/N] [--concurrency N] [--max-plies N]\n' +
+  '       [--tc SECONDS+INCREMENT] [--grace MS] [--timeout MS] [--event TEXT] [--workdir DIR] [--keep]\n' +
+  '       [--modules DIR] [--quiet]';
+const usage = failer('match', USAGE);
+
+// "60+0.6": the seconds of the clock and of the increment, kept in ms.
+function parseTimeControl(text) {
+  const match = /^(\d+(?:\.\d+)?)(?:\+(\d+(?:\.\d+)?))?$/.exec(text);
+  if (!match || Number(match[1]) === 0) usage(`a time control is SECONDS+INCREMENT, as 60+0.6, not '${text}'`);
+  return { text, base: Number(match[1]) * 1000, increment: Number(match[2] || 0) * 1000 };
 }
 
 function parseEngine(pairs) {
@@ -55,6 +74,7 @@ function parseEngine(pairs) {
       if (value !== 'xboard' && value !== 'uci') usage(`proto is xboard or uci, not '${value}'`);
       setup.proto = value;
     } else if (['movetime', 'depth', 'nodes', 'timeout'].includes(key)) setup[key] = number();
+    else if (key === 'tc') setup.tc = parseTimeControl(value);
     else usage(`unknown engine setting '${key}'`);
   }
   if (!setup.cmd) usage('an engine needs cmd=PATH');
@@ -64,49 +84,41 @@ function parseEngine(pairs) {
   return setup;
 }
 
+// What makes an engine play as it plays, in a fixed order: recorded with
+// every game, so that games of other settings are never counted together.
+// The name and the time allowed for a move are left out.
+function settingsText(setup) {
+  const words = [`cmd=${setup.cmd}`, ...setup.args.map((arg) => `arg=${arg}`), `proto=${setup.proto}`,
+    ...setup.options.map(([name, value]) => `option.${name}=${value}`), ...setup.init.map((line) => `init=${line}`)];
+  for (const key of ['movetime', 'depth', 'nodes']) if (setup[key] !== undefined) words.push(`${key}=${setup[key]}`);
+  if (setup.tc) words.push(`tc=${setup.tc.text}`);
+  return words.join(' ');
+}
+
 function parseArgs(argv) {
-  const options = { engines: [], rounds: 1, games: 0, concurrency: 1, maxPlies: 300, timeout: 10000,
-    event: null, workdir: null, keep: false, modules: null, quiet: false, openings: null, pgn: null };
-  for (let i = 0; i < argv.length; i++) {
-    const name = argv[i];
-    const value = () => {
-      if (i + 1 >= argv.length) usage(`${name} needs a value`);
-      return argv[++i];
-    };
-    const integer = () => {
-      const text = value();
-      if (!/^\d+$/.test(text)) usage(`${name} needs a non-negative integer, not '${text}'`);
-      return Number(text);
-    };
-    switch (name) {
-      case '--engine': {
-        const pairs = [];
-        while (i + 1 < argv.length && !argv[i + 1].startsWith('--')) pairs.push(argv[++i]);
-        options.engines.push(parseEngine(pairs));
-        break;
-      }
-      case '--openings': options.openings = value(); break;
-      case '--pgn': options.pgn = path.resolve(value()); break;
-      case '--rounds': options.rounds = integer(); break;
-      case '--games': options.games = integer(); break;
-      case '--concurrency': options.concurrency = Math.max(1, integer()); break;
-      case '--max-plies': options.maxPlies = integer(); break;
-      case '--timeout': options.timeout = integer(); break;
-      case '--event': options.event = value(); break;
-      case '--workdir': options.workdir = path.resolve(value()); break;
-      case '--keep': options.keep = true; break;
-      case '--modules': options.modules = path.resolve(value()); break;
-      case '--quiet': options.quiet = true; break;
-      default: usage(`unknown argument '${name}'`);
-    }
-  }
+  const options = readArgs(argv, {
+    program: 'match',
+    usage: USAGE,
+    options: {
+      engine: 'words*', openings: 'path!', pgn: 'path!', rounds: ['integer', 1], games: ['integer', 0],
+      shard: ['text', '1/1'], concurrency: ['integer', 1], 'max-plies': ['integer', 300], timeout: ['integer', 10000],
+      tc: 'text', grace: ['integer', 100],
+      event: 'text', workdir: 'path', keep: 'flag', modules: 'path', quiet: 'flag',
+    },
+  });
+  options.engines = options.engine.map(parseEngine);
   if (options.engines.length !== 2) usage('give two engines, each with --engine');
-  if (!options.openings) usage('--openings is required');
-  if (!options.pgn) usage('--pgn is required');
+  options.concurrency = Math.max(1, options.concurrency);
+  const shard = /^([1-9]\d*)\/([1-9]\d*)$/.exec(options.shard);
+  if (!shard || Number(shard[1]) > Number(shard[2])) usage(`--shard is K/N with 1 <= K <= N, not '${options.shard}'`);
+  options.shard = { k: Number(shard[1]), n: Number(shard[2]) };
   for (const setup of options.engines) {
+    if (options.tc && !setup.tc && setup.movetime === undefined) setup.tc = parseTimeControl(options.tc);
+    if (setup.tc && setup.movetime !== undefined) usage('an engine has a clock (tc=) or a movetime=, not both');
     // A move may take the engine's time plus the machine's delays.
     if (setup.timeout === undefined) setup.timeout = options.timeout + (setup.movetime || 0);
     setup.startTimeout = options.timeout;
+    setup.settings = settingsText(setup);
   }
   return options;
 }
@@ -163,7 +175,8 @@ function readFinished(file) {
 }
 
 function pgnText(chess, tags, comment) {
-  for (const [key, value] of Object.entries(tags)) chess.setHeader(key, value);
+  // chess.js writes a tag's value as it is: quotes and backslashes escaped here.
+  for (const [key, value] of Object.entries(tags)) chess.setHeader(key, value.replace(/[\\"]/g, '\\$&'));
   if (comment) chess.setComment(comment);
   // chess.js 1.4.0 loses the blank between two moves where its maxWidth
   // breaks the line after a comment; so one line from it, broken here.
@@ -220,6 +233,18 @@ function loss(side, why, termination) {
   return { result: side === 'w' ? '0-1' : '1-0', reason: `${SIDE_NAMES[side]} ${why}`, termination };
 }
 
+// The clocks of the sides that have one, in ms, as an engine hears them
+// before its move: { side, w, b, winc, binc }.
+function clockView(side, clocks, setups) {
+  const view = { side };
+  for (const colour of ['w', 'b']) {
+    if (clocks[colour] === undefined) continue;
+    view[colour] = clocks[colour];
+    view[`${colour}inc`] = setups[colour].tc.increment;
+  }
+  return view;
+}
+
 async function playGame(number, opening, setups, dir) {
   const chess = new Chess();
   const moves = [];
@@ -228,6 +253,8 @@ async function playGame(number, opening, setups, dir) {
     moves.push(move);
   }
   const engines = { w: null, b: null };
+  const clocks = {};
+  for (const side of ['w', 'b']) if (setups[side].tc) clocks[side] = setups[side].tc.base;
   let outcome = null;
   try {
     for (const side of ['w', 'b']) {
@@ -253,18 +280,46 @@ async function playGame(number, opening, setups, dir) {
       const side = chess.turn();
       const engine = engines[side];
       const other = engines[side === 'w' ? 'b' : 'w'];
+      // A clock runs from the move or "go" sent to the answer received.
+      const clocked = clocks[side] !== undefined;
+      const thinking = engine.think(moves, clockView(side, clocks, setups),
+        clocked ? Math.max(0, clocks[side]) + options.grace : undefined);
+      // While one side thinks, the other may still announce a result: an
+      // XBoard engine sends its claim right after its move.
+      const watch = other.watchClaims();
       let text;
+      let claimant = side;
       try {
-        text = await engine.think(moves);
+        text = await Promise.race([thinking, watch.then((claim) => {
+          claimant = other === engines.w ? 'w' : 'b';
+          return claim;
+        })]);
       } catch (error) {
         if (!(error instanceof EngineFault)) throw error;
-        outcome = loss(side, `engine ${error.message}`, error.termination);
+        if (clocked && error.termination === 'time forfeit') {
+          clocks[side] -= performance.now() - engine.askedAt;
+          outcome = loss(side, 'loses on time', 'time forfeit');
+        } else {
+          outcome = loss(side, `engine ${error.message}`, error.termination);
+        }
         break;
+      } finally {
+        watch.cancel();
+        // A move still awaited when the other side's claim ends the game.
+        thinking.catch(() => {});
+      }
+      if (clocked && claimant === side) {
+        clocks[side] -= engine.answeredAt - engine.askedAt;
+        if (clocks[side] < -options.grace) {
+          outcome = loss(side, 'loses on time', 'time forfeit');
+          break;
+        }
+        clocks[side] += setups[side].tc.increment;
       }
       if (typeof text === 'object') {
         outcome = text.claim === 'resign'
-          ? loss(side, 'resigns', 'normal')
-          : loss(side, `engine claimed ${text.claim.split(/\s/)[0]} in an unfinished game`, 'rules infraction');
+          ? loss(claimant, 'resigns', 'normal')
+          : loss(claimant, `engine claimed ${text.claim.split(/\s/)[0]} in an unfinished game`, 'rules infraction');
         break;
       }
       const played = parseMove(chess, text);
@@ -277,7 +332,7 @@ async function playGame(number, opening, setups, dir) {
       // The opponent hears of the move only if the game goes on: an XBoard
       // engine would think on a finished game.
       outcome = adjudicate(chess, options.maxPlies);
-      if (!outcome) other.opponentMoved(move);
+      if (!outcome) other.opponentMoved(move, clockView(side === 'w' ? 'b' : 'w', clocks, setups));
     }
   } finally {
     const stops = Object.values(engines).filter(Boolean).map((engine) =>
@@ -285,7 +340,20 @@ async function playGame(number, opening, setups, dir) {
     await Promise.all(stops);
   }
   const names = { w: engines.w.name, b: engines.b.name };
-  return { chess, outcome, names };
+  return { chess, outcome, names, clocks };
+}
+
+// The time control of the game, and each clock at its end (seconds left).
+function clockTags(setups, clocks) {
+  const tags = {};
+  const [white, black] = [setups.w.tc, setups.b.tc];
+  if (!white && !black) return tags;
+  if (white && black && white.text === black.text) tags.TimeControl = white.text;
+  else for (const [colour, tc] of [['White', white], ['Black', black]]) tags[`${colour}TimeControl`] = tc ? tc.text : '-';
+  for (const [colour, side] of [['White', 'w'], ['Black', 'b']]) {
+    if (clocks[side] !== undefined) tags[`${colour}Clock`] = (clocks[side] / 1000).toFixed(3);
+  }
+  return tags;
 }
 
 // ---------------------------------------------------------------- the match
@@ -295,11 +363,6 @@ function todayPgn() {
   return `${now.getUTCFullYear()}.${String(now.getUTCMonth() + 1).padStart(2, '0')}.${String(now.getUTCDate()).padStart(2, '0')}`;
 }
 
-function scoreOf(result, firstIsWhite) {
-  if (result === '1/2-1/2') return 0.5;
-  return (result === '1-0') === firstIsWhite ? 1 : 0;
-}
-
 async function main() {
   const openings = readOpenings(options.openings);
   const total = options.games || openings.length * 2 * options.rounds;
@@ -307,26 +370,29 @@ async function main() {
   const nameOf = (setup) => setup.name || path.basename(setup.cmd);
   const event = options.event || `${nameOf(first)} - ${nameOf(second)}`;
   const finished = readFinished(options.pgn);
-  const tally = { wins: 0, draws: 0, losses: 0 };
-  const count = (score) => {
-    if (score === 1) tally.wins++;
-    else if (score === 0) tally.losses++;
-    else tally.draws++;
-  };
+  const tally = new Tally();
+  const numbers = [];
+  for (let number = 1; number <= total; number++) if (inShard(number, options.shard)) numbers.push(number);
   const queue = [];
-  for (let number = 1; number <= total; number++) {
-    const firstIsWhite = number % 2 === 1;
-    const done = finished.get(number);
-    if (!done) {
-      queue.push(number);
-      continue;
-    }
+  for (const [number, done] of finished) {
     // Names in the PGN: whatever the engines called themselves then. A PGN of
-    // another match would mix two matches' games.
-    if (done.Event !== event) {
-      throw new Error(`${options.pgn}: game ${number} belongs to "${done.Event}", not to "${event}"`);
+    // another match, another shard or other settings would mix their games.
+    const where = `${options.pgn}: game ${number}`;
+    if (done.Event !== event) throw new Error(`${where} belongs to "${done.Event}", not to "${event}"`);
+    if (!numbers.includes(number)) throw new Error(`${where} is not one of shard ${options.shard.k}/${options.shard.n}'s`);
+    const setups = number % 2 === 1 ? { White: first, Black: second } : { White: second, Black: first };
+    for (const [colour, setup] of Object.entries(setups)) {
+      const recorded = done[`${colour}Settings`];
+      if (recorded !== setup.settings) {
+        throw new Error(`${where} was played with ${colour} ${recorded === undefined ? 'of unrecorded settings'
+          : `"${recorded}"`}, not "${setup.settings}": give another --pgn`);
+      }
     }
-    count(scoreOf(done.Result, firstIsWhite));
+  }
+  for (const number of numbers) {
+    const done = finished.get(number);
+    if (done) tally.add(number, done.Result);
+    else queue.push(number);
   }
   fs.mkdirSync(path.dirname(options.pgn), { recursive: true });
   const workdir = options.workdir || fs.mkdtempSync(path.join(os.tmpdir(), 'pelvorn-match-'));
@@ -335,16 +401,9 @@ async function main() {
   fs.mkdirSync(workdir, { recursive: true });
 
   const progress = () => {
-    if (options.quiet) return;
-    const n = tally.wins + tally.draws + tally.losses;
-    const points = tally.wins + tally.draws / 2;
-    const elo = eloInterval(tally.wins, tally.draws, tally.losses);
-    const eloText = elo ? `  Elo ${elo.elo >= 0 ? '+' : ''}${elo.elo.toFixed(0)} ` +
-      `[${elo.low.toFixed(0)}, ${elo.high.toFixed(0)}]` : '';
-    process.stderr.write(`${n}/${total}  ${nameOf(first)} +${tally.wins} =${tally.draws} -${tally.losses}  ` +
-      `${points}/${n}${n ? ` (${(100 * points / n).toFixed(1)} %)` : ''}${eloText}\n`);
+    if (!options.quiet) process.stderr.write(`${tally.line(nameOf(first), numbers.length)}\n`);
   };
-  if (finished.size > 0 && queue.length < total) progress();
+  if (finished.size > 0 && queue.length < numbers.length) progress();
 
   let failure = null;
   const worker = async () => {
@@ -355,14 +414,15 @@ async function main() {
       const setups = firstIsWhite ? { w: first, b: second } : { w: second, b: first };
       const dir = path.join(workdir, `game-${number}`);
       try {
-        const { chess, outcome, names } = await playGame(number, opening, setups, dir);
+        const { chess, outcome, names, clocks } = await playGame(number, opening, setups, dir);
         const tags = {
           Event: event, Site: os.hostname(), Date: todayPgn(), Round: String(number),
           White: names.w, Black: names.b, Result: outcome.result,
           Opening: opening.name, Termination: outcome.termination, PlyCount: String(chess.history().length),
+          ...clockTags(setups, clocks), WhiteSettings: setups.w.settings, BlackSettings: setups.b.settings,
         };
         fs.appendFileSync(options.pgn, pgnText(chess, tags, outcome.reason));
-        count(scoreOf(outcome.result, firstIsWhite));
+        tally.add(number, outcome.result);
         progress();
       } catch (error) {
         failure = failure || error;

@@ -14,7 +14,7 @@ function readGames(text) {
   while ((match = GAME_END.exec(text))) {
     const body = text.slice(start, GAME_END.lastIndex);
     const tags = {};
-    for (const tag of body.matchAll(/^\[(\w+) "((?:[^"\\]|\\.)*)"\]$/gm)) tags[tag[1]] = tag[2];
+    for (const tag of body.matchAll(/^\[(\w+) "((?:[^"\\]|\\.)*)"\]$/gm)) tags[tag[1]] = tag[2].replace(/\\(.)/g, '$1');
     games.push({ tags, text: body });
     start = GAME_END.lastIndex;
   }

@@ -1,11 +1,12 @@
-# The strength plot, docs/strength.png, from docs/strength.dat (made by
+# The strength plot, DIR/strength.png, from DIR/strength.dat (made by
 # tools/match/ladder.js report): pelvorn's score against every opponent with
 # its 95 % interval; on the left stockfish's UCI_Elo levels with the expected
 # score of the fitted rating, on the right the engines at fixed depths.
-#   gnuplot tools/match/strength.gp          (from the repository's top)
-data = 'docs/strength.dat'
+#   gnuplot -e "dir='DIR'" tools/match/strength.gp     (DIR: docs unless given)
+if (!exists("dir")) dir = 'docs'
+data = dir.'/strength.dat'
 set terminal pngcairo size 1100,520 font ',11'
-set output 'docs/strength.png'
+set output dir.'/strength.png'
 
 stats data index 2 using 1 nooutput
 R = STATS_min

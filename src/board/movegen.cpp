@@ -87,6 +87,52 @@ void GENERATEPIECEMOVES(std::int16_t AFROM, std::int16_t AKIND, std::int16_t ALL
 
 namespace {
 
+// The most moves one piece has: a queen in the centre of an empty board.
+constexpr int MAXPIECEMOVES = 27;
+
+// GENERATEPIECEMOVES with ALLMOVES above 0: the same records in the same
+// order, the quiet ones written here rather than one by one through
+// SAVEMOVE. Whether the piece's moves can earn an ordering bonus, whether
+// they count for the mobility and whether the stack has room for all of
+// them is asked once for the piece, not once for every move.
+void GENERATEQUIETANDCAPTURES(std::int16_t AFROM, std::int16_t AKIND) {
+    if (INDEX > STACKLAST - MAXPIECEMOVES) {
+        // Near the end of the stack each push tests for the overflow.
+        GENERATEPIECEMOVES(AFROM, AKIND, 1);
+        return;
+    }
+    const PIECEOFFSETTYPE& DIRECTIONS = FIGOFFSET(AKIND);
+    const std::int16_t* const STEPS = OFFSET.RUN(DIRECTIONS.START, DIRECTIONS.ENDS);
+    const bool BONUS = MAYEARNBONUS(AFROM);
+    const bool MOBILE = AKIND == BISHOP || AKIND == ROOK;
+    const bool LONGPATHS = DIRECTIONS.LONGPATHS != 0;
+    const int START = INDEX;
+    MOVETYPE* const SLOTS = MOVESTACK.RUN(START, START + MAXPIECEMOVES - 1);
+    int COUNT = 0;
+    int MOBILITYSUM = 0;
+    for (int I = 0; I <= DIRECTIONS.ENDS - DIRECTIONS.START; I++) {
+        std::int16_t TO = AFROM;
+        for (;;) {
+            TO = WRAP16(TO + STEPS[I]);
+            const std::int16_t TARGET = BOARD(TO);
+            if (TARGET == EMPTY) {
+                SLOTS[COUNT++] = {AFROM, TO, 0, 0, 0, 0, WRAP16(BONUS ? ORDERINGBONUS(AFROM, TO) : 0)};
+                if (MOBILE) MOBILITYSUM += CENTERTABLE(TO);
+                if (LONGPATHS) continue;
+                break;
+            }
+            if (ISENEMY(TARGET)) {
+                INDEX = WRAP16(START + COUNT);
+                SAVECAPTUREMOVE(AFROM, TO);
+                COUNT = INDEX - START;
+            }
+            break;
+        }
+    }
+    INDEX = WRAP16(START + COUNT);
+    if (MOBILE) MOBILITY(DEPTH) = WRAP16(MOBILITY(DEPTH) + MOBILITYSUM);
+}
+
 // The captures of GENERATEPIECEMOVES with ALLMOVES 0 or below, in the same
 // order, found from the square sets: in each direction the nearest occupied
 // square is where the walk would stop, and a piece with no enemy in reach
@@ -168,7 +214,7 @@ void GENERATECASTLING() {
         if (KIND == PAWN)
             GENERATEPAWNMOVES(F, ALLMOVES);
         else if (ALLMOVES > 0)
-            GENERATEPIECEMOVES(F, KIND, ALLMOVES);
+            GENERATEQUIETANDCAPTURES(F, KIND);
         else
             GENERATEPIECECAPTURES(F, KIND);
     });

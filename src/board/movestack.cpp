@@ -34,6 +34,17 @@ int MATCHBONUS(std::int16_t AFROM, std::int16_t ATO) {
     return 0;
 }
 
+}  // namespace
+
+int ORDERINGBONUS(std::int16_t AFROM, std::int16_t ATO) { return MATCHBONUS(AFROM, ATO); }
+
+bool MAYEARNBONUS(std::int16_t AFROM) {
+    return MVAR(0)(DEPTH).FROMFIELD == AFROM || KILLERTAB(DEPTH).KILLER1.FROMFIELD == AFROM ||
+           KILLERTAB(DEPTH).KILLER2.FROMFIELD == AFROM;
+}
+
+namespace {
+
 // A full stack ends the program in the middle of a game; that is a failure,
 // so it does not end with status 0.
 [[noreturn]] void STACKFULL(const char* ALINE) {

@@ -59,3 +59,12 @@ void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO);
 void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO);
 void SAVEENPASSANTMOVE(std::int16_t AFROM, std::int16_t ATO, std::int16_t AEP);
 void SAVEPROMOTION(std::int16_t AFROM, std::int16_t ATO);
+
+// ---- Scores for a generation that writes its records itself ----------------------------
+
+// The ordering bonus that SAVEMOVE gives the move AFROM-ATO at ply DEPTH:
+// for the main line's move, then the two killers; 0 for any other.
+int ORDERINGBONUS(std::int16_t AFROM, std::int16_t ATO);
+// False when no move from AFROM can earn an ordering bonus at ply DEPTH, so
+// that each of its quiet moves scores 0 without a look at the three moves.
+bool MAYEARNBONUS(std::int16_t AFROM);

@@ -33,13 +33,49 @@ void COUNTPIECE(std::int16_t AFIELD, std::int16_t APIECE, int ACHANGE) {
     }
 }
 
+namespace {
+
+using COLOURCOUNT = std::int16_t BOTHCOLOURTYPES::*;
+
+// One count of the per-file table ACOUNTS, colour ACOLOUR, goes from the
+// file of AFROM to that of ATO; a move along a file changes nothing.
+void MOVEFILECOUNT(CHECKEDTABLE<BOTHCOLOURTYPES, 0, 9>& ACOUNTS, COLOURCOUNT ACOLOUR, int AFROM, int ATO) {
+    const int LFROMFILE = FILEOFBIT(SQUAREBIT(AFROM)), LTOFILE = FILEOFBIT(SQUAREBIT(ATO));
+    if (LFROMFILE == LTOFILE) return;
+    ACOUNTS(LFROMFILE).*ACOLOUR = WRAP16(ACOUNTS(LFROMFILE).*ACOLOUR - 1);
+    ACOUNTS(LTOFILE).*ACOLOUR = WRAP16(ACOUNTS(LTOFILE).*ACOLOUR + 1);
+}
+
+// A pawn of colour ACOLOUR, attacking the squares ALEFT and ARIGHT steps
+// away, moves from AFROM to ATO.
+void MOVEPAWNCOUNTS(COLOURCOUNT ACOLOUR, int ALEFT, int ARIGHT, int AFROM, int ATO) {
+    PAWNCONTROLLED(AFROM + ALEFT).*ACOLOUR = WRAP16(PAWNCONTROLLED(AFROM + ALEFT).*ACOLOUR - 1);
+    PAWNCONTROLLED(AFROM + ARIGHT).*ACOLOUR = WRAP16(PAWNCONTROLLED(AFROM + ARIGHT).*ACOLOUR - 1);
+    PAWNCONTROLLED(ATO + ALEFT).*ACOLOUR = WRAP16(PAWNCONTROLLED(ATO + ALEFT).*ACOLOUR + 1);
+    PAWNCONTROLLED(ATO + ARIGHT).*ACOLOUR = WRAP16(PAWNCONTROLLED(ATO + ARIGHT).*ACOLOUR + 1);
+    MOVEFILECOUNT(PAWNS, ACOLOUR, AFROM, ATO);
+}
+
+// The counts of APIECE moving from AFROM to ATO: what COUNTPIECE lifting
+// it and setting it down would do, with one test of the kind.
+void MOVECOUNTS(int AFROM, int ATO, std::int16_t APIECE) {
+    switch (APIECE) {
+        case PAWN: MOVEPAWNCOUNTS(&BOTHCOLOURTYPES::WHITE, 9, 11, AFROM, ATO); break;
+        case -PAWN: MOVEPAWNCOUNTS(&BOTHCOLOURTYPES::BLACK, -9, -11, AFROM, ATO); break;
+        case ROOK: MOVEFILECOUNT(ROOKS, &BOTHCOLOURTYPES::WHITE, AFROM, ATO); break;
+        case -ROOK: MOVEFILECOUNT(ROOKS, &BOTHCOLOURTYPES::BLACK, AFROM, ATO); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 void MOVEPIECE(std::int16_t AFROM, std::int16_t ATO) {
     const std::int16_t PIECE = BOARD(AFROM);
     const SQUARESET BOTH = SETOF(AFROM) | SETOF(ATO);
     PIECEBITS(PIECE) ^= BOTH;
     SIDESET(PIECE) ^= BOTH;
-    COUNTPIECE(AFROM, PIECE, -1);
-    COUNTPIECE(ATO, PIECE, 1);
+    MOVECOUNTS(AFROM, ATO, PIECE);
     BOARD(ATO) = PIECE;
     BOARD(AFROM) = EMPTY;
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "board/squares.h"
 #include "board/table.h"
 
 // A set of playing squares, one bit a square: bit 8 x (rank - 1) + (file - 1),
@@ -15,10 +16,32 @@ using SQUARESET = std::uint64_t;
 // Bit of each square of the 10 x 12 board; -1 for a border square.
 extern const CHECKEDTABLE<std::int8_t, 0, 119> SQUAREBIT;
 
-// The square of a bit, 0..63. Computed rather than looked up, so that the
-// compiler knows the result is a playing square and can drop the range
-// checks of the tables it then indexes.
-constexpr std::int16_t BITSQUARE(int ABIT) { return static_cast<std::int16_t>(10 * (ABIT >> 3) + (ABIT & 7) + 21); }
+// The square of each bit, for BITSQUARE: 10 x (rank + 1) + file.
+inline constexpr std::uint8_t SQUAREOFBIT[64] = {
+    // clang-format off
+    21, 22, 23, 24, 25, 26, 27, 28,
+    31, 32, 33, 34, 35, 36, 37, 38,
+    41, 42, 43, 44, 45, 46, 47, 48,
+    51, 52, 53, 54, 55, 56, 57, 58,
+    61, 62, 63, 64, 65, 66, 67, 68,
+    71, 72, 73, 74, 75, 76, 77, 78,
+    81, 82, 83, 84, 85, 86, 87, 88,
+    91, 92, 93, 94, 95, 96, 97, 98,
+    // clang-format on
+};
+
+// The square of a bit, 0..63. A 32-bit build computes it, which lets the
+// compiler see, for a bit it knows to be 0..63, that the result is a
+// playing square, and drop the range checks of the tables the square then
+// indexes. A 64-bit build reads it from a table, which costs it less; the
+// mask keeps the read in bounds, and the compiler is told what the table
+// holds.
+constexpr std::int16_t BITSQUARE(int ABIT) {
+    if constexpr (sizeof(void*) < 8) return static_cast<std::int16_t>(10 * (ABIT >> 3) + (ABIT & 7) + 21);
+    const int SQUARE = SQUAREOFBIT[ABIT & 63];
+    if (SQUARE < A1 || SQUARE > H8) __builtin_unreachable();
+    return static_cast<std::int16_t>(SQUARE);
+}
 
 // The set of the square alone; empty for a border square.
 extern const CHECKEDTABLE<SQUARESET, 0, 119> SETOF;

@@ -30,15 +30,15 @@ inline constexpr std::uint8_t SQUAREOFBIT[64] = {
     // clang-format on
 };
 
-// The square of a bit, 0..63. A 32-bit build computes it, which lets the
-// compiler see, for a bit it knows to be 0..63, that the result is a
-// playing square, and drop the range checks of the tables the square then
-// indexes. A 64-bit build reads it from a table, which costs it less; the
-// mask keeps the read in bounds, and the compiler is told what the table
-// holds.
+// The square of a bit, 0..63; the mask keeps a stray bit in bounds. A
+// 64-bit build reads it from a table. A 32-bit one, for which finding the
+// table costs more, computes it: 10 x (rank + 1) + file is the bit plus two
+// for each rank below it. Either way the compiler is told that the result
+// is a playing square, so that it can drop the range checks of the tables
+// the square then indexes.
 constexpr std::int16_t BITSQUARE(int ABIT) {
-    if constexpr (sizeof(void*) < 8) return static_cast<std::int16_t>(10 * (ABIT >> 3) + (ABIT & 7) + 21);
-    const int SQUARE = SQUAREOFBIT[ABIT & 63];
+    const int BIT = ABIT & 63;
+    const int SQUARE = sizeof(void*) >= 8 ? SQUAREOFBIT[BIT] : BIT + 2 * (BIT >> 3) + A1;
     if (SQUARE < A1 || SQUARE > H8) __builtin_unreachable();
     return static_cast<std::int16_t>(SQUARE);
 }

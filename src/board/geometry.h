@@ -84,6 +84,10 @@ constexpr int FILEOFBIT(int ABIT) { return (ABIT & 7) + 1; }
 // By the bit of a square: where a knight or a king on it moves.
 extern const CHECKEDTABLE<SQUARESET, 0, 63> KNIGHTSET;
 extern const CHECKEDTABLE<SQUARESET, 0, 63> KINGSET;
+// By the bit of a square: the squares from which a white or a black pawn
+// attacks it.
+extern const CHECKEDTABLE<SQUARESET, 0, 63> WHITEPAWNATTACKERS;
+extern const CHECKEDTABLE<SQUARESET, 0, 63> BLACKPAWNATTACKERS;
 // RAYSET(i)(b): the squares from the square of bit b in steps of OFFSET(i),
 // i = 0..7, up to the edge of the board, the square itself left out.
 extern const CHECKEDTABLE<CHECKEDTABLE<SQUARESET, 0, 63>, 0, 7> RAYSET;

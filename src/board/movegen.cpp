@@ -239,7 +239,14 @@ std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
     // clang-format off
     const auto ATTACKEDBY = [FIELD, BIT](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
         // clang-format on
-        if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE) return 1;
+        // Pawns: a 64-bit build tests the set, a 32-bit one, for which a
+        // 64-bit test costs more, the two squares.
+        if constexpr (sizeof(void*) >= 8) {
+            const SQUARESET PAWNATTACKERS = ASIDE == 1 ? WHITEPAWNATTACKERS(BIT) : BLACKPAWNATTACKERS(BIT);
+            if ((PIECEBITS(PAWN * ASIDE) & PAWNATTACKERS) != 0) return 1;
+        } else {
+            if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE) return 1;
+        }
         if ((PIECEBITS(KNIGHT * ASIDE) & KNIGHTSET(BIT)) != 0) return 1;
         if ((PIECEBITS(KING * ASIDE) & KINGSET(BIT)) != 0) return 1;
         const SQUARESET QUEENS = PIECEBITS(QUEEN * ASIDE);

@@ -162,6 +162,20 @@ void GENERATEPIECECAPTURES(std::int16_t AFROM, std::int16_t AKIND) {
     }
 }
 
+// The side to move's pawns that a generation without quiet moves has to
+// look at: those with an enemy piece on a square they attack, and those on
+// their own seventh rank, which may promote. The others push nothing then.
+SQUARESET PAWNSWITHCAPTURES() {
+    constexpr SQUARESET AFILE = 0x0101010101010101, HFILE = AFILE << 7;
+    constexpr SQUARESET SECONDRANK = 0xFF00, SEVENTHRANK = SQUARESET{0xFF} << 48;
+    const SQUARESET ENEMIES = SIDEBITS(1 - SIDETOMOVE);
+    // A pawn not on the a-file takes towards it: a white one seven bits up,
+    // a black one nine bits down; towards the h-file nine up or seven down.
+    if (SIDETOMOVE == 1)
+        return PIECEBITS(PAWN) & (((ENEMIES >> 7) & ~AFILE) | ((ENEMIES >> 9) & ~HFILE) | SEVENTHRANK);
+    return PIECEBITS(-PAWN) & (((ENEMIES << 9) & ~AFILE) | ((ENEMIES << 7) & ~HFILE) | SECONDRANK);
+}
+
 }  // namespace
 
 // The pawn taken stands directly behind the skipped square, seen from the capturer.
@@ -207,7 +221,11 @@ void GENERATECASTLING() {
     MOBILITY(DEPTH) = 0;
     // The list is ordered by from-square, a1 up to h8, then en passant, then
     // castling; the side's set is walked in that order.
-    FOREACHBIT(SIDEBITS(SIDETOMOVE + 1), [ALLMOVES](int BIT) {
+    // Without quiet moves, the pawns that have nothing to take or promote
+    // are left out.
+    SQUARESET PIECES = SIDEBITS(SIDETOMOVE + 1);
+    if (ALLMOVES <= 0) PIECES &= ~PIECEBITS(PAWN * SIDETOMOVE) | PAWNSWITHCAPTURES();
+    FOREACHBIT(PIECES, [ALLMOVES](int BIT) {
         const std::int16_t F = BITSQUARE(BIT);
         const std::int16_t PIECE = BOARD(F);
         const std::int16_t KIND = PIECE < 0 ? WRAP16(-PIECE) : PIECE;

@@ -111,19 +111,22 @@ void GENERATEQUIETANDCAPTURES(std::int16_t AFROM, std::int16_t AKIND) {
     int COUNT = 0;
     int MOBILITYSUM = 0;
     for (int I = 0; I <= DIRECTIONS.ENDS - DIRECTIONS.START; I++) {
-        std::int16_t TO = AFROM;
+        // The walk stays on the board, inside its border, so the square
+        // needs no wrap to 16 bits until it is written.
+        int TO = AFROM;
         for (;;) {
-            TO = WRAP16(TO + STEPS[I]);
+            TO += STEPS[I];
             const std::int16_t TARGET = BOARD(TO);
             if (TARGET == EMPTY) {
-                SLOTS[COUNT++] = {AFROM, TO, 0, 0, 0, 0, WRAP16(BONUS ? ORDERINGBONUS(AFROM, TO) : 0)};
+                const std::int16_t LTO = WRAP16(TO);
+                SLOTS[COUNT++] = {AFROM, LTO, 0, 0, 0, 0, WRAP16(BONUS ? ORDERINGBONUS(AFROM, LTO) : 0)};
                 if (MOBILE) MOBILITYSUM += CENTERTABLE(TO);
                 if (LONGPATHS) continue;
                 break;
             }
             if (ISENEMY(TARGET)) {
                 INDEX = WRAP16(START + COUNT);
-                SAVECAPTUREMOVE(AFROM, TO);
+                SAVECAPTUREMOVE(AFROM, WRAP16(TO));
                 COUNT = INDEX - START;
             }
             break;

@@ -258,11 +258,11 @@ std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
     const int FIELD = BITSQUARE(BIT);
     // The formatter would take the attribute apart.
     // clang-format off
-    const auto ATTACKEDBY = [FIELD, BIT](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
+    const auto ATTACKEDBY = [&](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
         // clang-format on
-        // Pawns: a 64-bit build tests the set, a 32-bit one, for which a
-        // 64-bit test costs more, the two squares.
-        if constexpr (sizeof(void*) >= 8) {
+        // Pawns: where 64-bit words are native, a test of the set; the
+        // 32-bit build, which pays more for one, reads the two squares.
+        if constexpr (WORDS64) {
             const SQUARESET PAWNATTACKERS = ASIDE == 1 ? WHITEPAWNATTACKERS(BIT) : BLACKPAWNATTACKERS(BIT);
             if ((PIECEBITS(PAWN * ASIDE) & PAWNATTACKERS) != 0) return 1;
         } else {

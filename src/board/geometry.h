@@ -8,6 +8,7 @@
 
 #include "board/squares.h"
 #include "board/table.h"
+#include "board/types.h"
 
 // A set of playing squares, one bit a square: bit 8 x (rank - 1) + (file - 1),
 // so a1 is bit 0, h1 bit 7, a8 bit 56. Ascending bits are ascending squares.
@@ -42,14 +43,14 @@ inline constexpr std::uint8_t SQUAREOFBIT[64] = {
 // The square of a bit, 0..63; the mask keeps a stray bit in bounds. With
 // 64-bit words it is read from a table. The 32-bit x86 build, for which
 // finding the table costs more, computes it: 10 x (rank + 1) + file is the
-// bit plus two for each rank below it. Either way the compiler is told that the result
-// is a playing square, so that it can drop the range checks of the tables
-// the square then indexes.
-constexpr std::int16_t BITSQUARE(int ABIT) {
+// bit plus two for each rank below it. Either way the compiler is told that
+// the result is a playing square, so that it can drop the range checks of
+// the tables the square then indexes.
+constexpr SQUARETYPE BITSQUARE(int ABIT) {
     const int BIT = ABIT & 63;
     const int SQUARE = WORDS64 ? SQUAREOFBIT[BIT] : BIT + 2 * (BIT >> 3) + A1;
     if (SQUARE < A1 || SQUARE > H8) __builtin_unreachable();
-    return static_cast<std::int16_t>(SQUARE);
+    return static_cast<SQUARETYPE>(SQUARE);
 }
 
 // The set of the square alone; empty for a border square.
@@ -84,8 +85,8 @@ void FOREACHBIT(SQUARESET ASET, VISITOR AVISIT) {
 }
 
 // The lowest and the highest square of a non-empty set.
-inline std::int16_t FIRSTSQUARE(SQUARESET ASET) { return BITSQUARE(LOWESTBIT(ASET)); }
-inline std::int16_t LASTSQUARE(SQUARESET ASET) { return BITSQUARE(HIGHESTBIT(ASET)); }
+inline SQUARETYPE FIRSTSQUARE(SQUARESET ASET) { return BITSQUARE(LOWESTBIT(ASET)); }
+inline SQUARETYPE LASTSQUARE(SQUARESET ASET) { return BITSQUARE(HIGHESTBIT(ASET)); }
 
 // The row (2 for rank 1 .. 9 for rank 8) and the file (1 = a .. 8 = h) of
 // the square of a bit, without dividing by 10.

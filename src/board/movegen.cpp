@@ -139,26 +139,25 @@ void GENERATEQUIETANDCAPTURES(SQUARETYPE AFROM, PIECETYPE AKIND) {
 // The captures of GENERATEPIECEMOVES with ALLMOVES 0 or below, in the same
 // order, found from the square sets: in each direction the nearest occupied
 // square is where the walk would stop, and a piece with no enemy in reach
-// has none at all.
-void GENERATEPIECECAPTURES(SQUARETYPE AFROM, PIECETYPE AKIND) {
+// has none at all. ABIT is the bit of AFROM.
+void GENERATEPIECECAPTURES(SQUARETYPE AFROM, int ABIT, PIECETYPE AKIND) {
     const PIECEOFFSETTYPE& DIRECTIONS = FIGOFFSET(AKIND);
-    const int BIT = SQUAREBIT(AFROM);
     const SQUARESET ENEMIES = SIDEBITS(1 - SIDETOMOVE);
     if (DIRECTIONS.LONGPATHS == 0) {
-        if (((AKIND == KNIGHT ? KNIGHTSET(BIT) : KINGSET(BIT)) & ENEMIES) == 0) return;
+        if (((AKIND == KNIGHT ? KNIGHTSET(ABIT) : KINGSET(ABIT)) & ENEMIES) == 0) return;
         for (int I = DIRECTIONS.START; I <= DIRECTIONS.ENDS; I++) {
             const std::int16_t TO = WRAP16(AFROM + OFFSET(I));
             if (ISENEMY(BOARD(TO))) SAVECAPTUREMOVE(AFROM, TO);
         }
         return;
     }
-    const SQUARESET LINES = AKIND == BISHOP ? DIAGONALSET(BIT)
-                            : AKIND == ROOK ? ORTHOGONALSET(BIT)
-                                            : DIAGONALSET(BIT) | ORTHOGONALSET(BIT);
+    const SQUARESET LINES = AKIND == BISHOP ? DIAGONALSET(ABIT)
+                            : AKIND == ROOK ? ORTHOGONALSET(ABIT)
+                                            : DIAGONALSET(ABIT) | ORTHOGONALSET(ABIT);
     if ((LINES & ENEMIES) == 0) return;
     const SQUARESET OCCUPANCY = OCCUPIED();
     for (int I = DIRECTIONS.START; I <= DIRECTIONS.ENDS; I++) {
-        const SQUARESET BLOCKERS = RAYSET(I)(BIT) & OCCUPANCY;
+        const SQUARESET BLOCKERS = RAYSET(I)(ABIT) & OCCUPANCY;
         if ((BLOCKERS & ENEMIES) == 0) continue;
         const std::int16_t TO = OFFSET(I) > 0 ? FIRSTSQUARE(BLOCKERS) : LASTSQUARE(BLOCKERS);
         if (ISENEMY(BOARD(TO))) SAVECAPTUREMOVE(AFROM, TO);
@@ -237,7 +236,7 @@ void GENERATECASTLING() {
         else if (ALLMOVES > 0)
             GENERATEQUIETANDCAPTURES(F, KIND);
         else
-            GENERATEPIECECAPTURES(F, KIND);
+            GENERATEPIECECAPTURES(F, BIT, KIND);
     });
     GENERATEENPASSANT();
     GENERATECASTLING();

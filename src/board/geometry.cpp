@@ -1,5 +1,7 @@
 #include "board/geometry.h"
 
+#include <initializer_list>
+
 #include "board/state.h"
 
 namespace {
@@ -21,6 +23,15 @@ constexpr BITTABLE MAKESTEPSET(int AFIRST, int ALAST) {
     for (int B = 0; B <= 63; B++)
         for (int I = AFIRST; I <= ALAST; I++)
             if (ISPLAYING(SQUAREOF(B) + STEPS[I])) TABLE.ENTRY[B] |= ONE(SQUAREOF(B) + STEPS[I]);
+    return TABLE;
+}
+
+// The squares ASTEP1 and ASTEP2 away from each square, where they are playing squares.
+constexpr BITTABLE MAKEPAIRSET(int ASTEP1, int ASTEP2) {
+    BITTABLE TABLE{};
+    for (int B = 0; B <= 63; B++)
+        for (int STEP : {ASTEP1, ASTEP2})
+            if (ISPLAYING(SQUAREOF(B) + STEP)) TABLE.ENTRY[B] |= ONE(SQUAREOF(B) + STEP);
     return TABLE;
 }
 
@@ -75,6 +86,9 @@ constexpr CHECKEDTABLE<std::int8_t, 0, 119> SQUAREBIT = MAKESQUAREBIT();
 constexpr CHECKEDTABLE<SQUARESET, 0, 119> SETOF = MAKESETOF();
 constexpr BITTABLE KNIGHTSET = MAKESTEPSET(8, 15);
 constexpr BITTABLE KINGSET = MAKESTEPSET(0, 7);
+// A white pawn attacks up the board, from one rank below.
+constexpr BITTABLE WHITEPAWNATTACKERS = MAKEPAIRSET(-RANKSTEP + 1, -RANKSTEP - 1);
+constexpr BITTABLE BLACKPAWNATTACKERS = MAKEPAIRSET(RANKSTEP + 1, RANKSTEP - 1);
 constexpr CHECKEDTABLE<BITTABLE, 0, 7> RAYSET = MAKERAYSET();
 constexpr BITTABLE DIAGONALSET = MAKELINESET(0, 3);
 constexpr BITTABLE ORTHOGONALSET = MAKELINESET(4, 7);

@@ -44,20 +44,23 @@
     if (BOARD(LTO) != EMPTY) REMOVEPIECE(LTO);
     MOVEPIECE(LFROM, LTO);
 
-    if (MOVE.PROMOTEDPIECE != 0) {
-        REMOVEPIECE(LTO);
-        PLACEPIECE(LTO, WRAP16(MOVE.PROMOTEDPIECE * SIDETOMOVE));
-        const int MATCHANGE = PIECEMATERIAL(MOVE.PROMOTEDPIECE) - 100;
-        MATERIALBALANCE(D) = WRAP16(MATERIALBALANCE(D) - MATCHANGE);
-        MATERIALTOTAL(D) = WRAP16(MATERIALTOTAL(D) + MATCHANGE + 100);
-    } else if (MOVE.CASTLINGNR == 1) {
-        // The rook goes from the h-file to the f-file,
-        MOVEPIECE(WRAP16(LTO + 1), WRAP16(LTO - 1));
-        CASTLING(SIDETOMOVE + 1) = 1;
-    } else if (MOVE.CASTLINGNR == 2) {
-        // or from the a-file to the d-file.
-        MOVEPIECE(WRAP16(LTO - 2), WRAP16(LTO + 1));
-        CASTLING(SIDETOMOVE + 1) = 1;
+    // Promotions and castling moves are rare: one test passes over both.
+    if ((MOVE.PROMOTEDPIECE | MOVE.CASTLINGNR) != 0) {
+        if (MOVE.PROMOTEDPIECE != 0) {
+            REMOVEPIECE(LTO);
+            PLACEPIECE(LTO, WRAP16(MOVE.PROMOTEDPIECE * SIDETOMOVE));
+            const int MATCHANGE = PIECEMATERIAL(MOVE.PROMOTEDPIECE) - 100;
+            MATERIALBALANCE(D) = WRAP16(MATERIALBALANCE(D) - MATCHANGE);
+            MATERIALTOTAL(D) = WRAP16(MATERIALTOTAL(D) + MATCHANGE + 100);
+        } else if (MOVE.CASTLINGNR == 1) {
+            // The rook goes from the h-file to the f-file,
+            MOVEPIECE(WRAP16(LTO + 1), WRAP16(LTO - 1));
+            CASTLING(SIDETOMOVE + 1) = 1;
+        } else if (MOVE.CASTLINGNR == 2) {
+            // or from the a-file to the d-file.
+            MOVEPIECE(WRAP16(LTO - 2), WRAP16(LTO + 1));
+            CASTLING(SIDETOMOVE + 1) = 1;
+        }
     }
 
     if (BOARD(LTO) == KING)
@@ -76,24 +79,29 @@
     SIDETOMOVE = WRAP16(-SIDETOMOVE);
     DEPTH--;
     MOVEPIECE(LTO, LFROM);
-    if (LENPASSANT != 0 && MOVE.CAPTUREDPIECE == PAWN)
-        PLACEPIECE(LENPASSANT, WRAP16(-SIDETOMOVE));
-    else if (MOVE.CAPTUREDPIECE != 0)
-        PLACEPIECE(LTO, WRAP16(-(MOVE.CAPTUREDPIECE * SIDETOMOVE)));
+    // The piece taken comes back: for en passant behind the capturer.
+    if (MOVE.CAPTUREDPIECE != 0) {
+        if (LENPASSANT != 0 && MOVE.CAPTUREDPIECE == PAWN)
+            PLACEPIECE(LENPASSANT, WRAP16(-SIDETOMOVE));
+        else
+            PLACEPIECE(LTO, WRAP16(-(MOVE.CAPTUREDPIECE * SIDETOMOVE)));
+    }
     MOVECONTROL(LFROM) = WRAP16(MOVECONTROL(LFROM) - 1);
     MOVECONTROL(LTO) = WRAP16(MOVECONTROL(LTO) - 1);
 
-    if (MOVE.CASTLINGNR == 1) {
-        MOVEPIECE(WRAP16(LTO - 1), WRAP16(LTO + 1));
-        CASTLING(SIDETOMOVE + 1) = 0;
-    } else if (MOVE.CASTLINGNR == 2) {
-        MOVEPIECE(WRAP16(LTO + 1), WRAP16(LTO - 2));
-        CASTLING(SIDETOMOVE + 1) = 0;
-    }
-    // A promoted piece turns back into the pawn it was.
-    if (MOVE.PROMOTEDPIECE != 0) {
-        REMOVEPIECE(LFROM);
-        PLACEPIECE(LFROM, SIDETOMOVE);
+    if ((MOVE.PROMOTEDPIECE | MOVE.CASTLINGNR) != 0) {
+        if (MOVE.CASTLINGNR == 1) {
+            MOVEPIECE(WRAP16(LTO - 1), WRAP16(LTO + 1));
+            CASTLING(SIDETOMOVE + 1) = 0;
+        } else if (MOVE.CASTLINGNR == 2) {
+            MOVEPIECE(WRAP16(LTO + 1), WRAP16(LTO - 2));
+            CASTLING(SIDETOMOVE + 1) = 0;
+        }
+        // A promoted piece turns back into the pawn it was.
+        if (MOVE.PROMOTEDPIECE != 0) {
+            REMOVEPIECE(LFROM);
+            PLACEPIECE(LFROM, SIDETOMOVE);
+        }
     }
 
     if (BOARD(LFROM) == KING)

@@ -87,33 +87,95 @@ void GENERATEPIECEMOVES(SQUARETYPE AFROM, PIECETYPE AKIND, std::int16_t ALLMOVES
 
 namespace {
 
+// The most moves one piece has: a queen in the centre of an empty board.
+constexpr int MAXPIECEMOVES = 27;
+
+// GENERATEPIECEMOVES with ALLMOVES above 0: the same records in the same
+// order, the quiet ones written here rather than one by one through
+// SAVEMOVE. Whether the piece's moves can earn an ordering bonus, whether
+// they count for the mobility and whether the stack has room for all of
+// them is asked once for the piece, not once for every move.
+void GENERATEQUIETANDCAPTURES(SQUARETYPE AFROM, PIECETYPE AKIND) {
+    if (INDEX > STACKLAST - MAXPIECEMOVES) {
+        // Near the end of the stack each push tests for the overflow.
+        GENERATEPIECEMOVES(AFROM, AKIND, 1);
+        return;
+    }
+    const PIECEOFFSETTYPE& DIRECTIONS = FIGOFFSET(AKIND);
+    const std::int16_t* const STEPS = OFFSET.RUN(DIRECTIONS.START, DIRECTIONS.ENDS);
+    const bool BONUS = MAYEARNBONUS(AFROM);
+    const bool MOBILE = AKIND == BISHOP || AKIND == ROOK;
+    const bool LONGPATHS = DIRECTIONS.LONGPATHS != 0;
+    const int START = INDEX;
+    MOVETYPE* const SLOTS = MOVESTACK.RUN(START, START + MAXPIECEMOVES - 1);
+    int COUNT = 0;
+    int MOBILITYSUM = 0;
+    for (int I = 0; I <= DIRECTIONS.ENDS - DIRECTIONS.START; I++) {
+        // The walk stays on the board, inside its border, so the square
+        // needs no wrap to 16 bits until it is written.
+        int TO = AFROM;
+        for (;;) {
+            TO += STEPS[I];
+            const std::int16_t TARGET = BOARD(TO);
+            if (TARGET == EMPTY) {
+                const SQUARETYPE LTO = WRAP16(TO);
+                SLOTS[COUNT++] = {AFROM, LTO, 0, 0, 0, 0, WRAP16(BONUS ? ORDERINGBONUS(AFROM, LTO) : 0)};
+                if (MOBILE) MOBILITYSUM += CENTERTABLE(TO);
+                if (LONGPATHS) continue;
+                break;
+            }
+            if (ISENEMY(TARGET)) {
+                INDEX = WRAP16(START + COUNT);
+                SAVECAPTUREMOVE(AFROM, WRAP16(TO));
+                COUNT = INDEX - START;
+            }
+            break;
+        }
+    }
+    INDEX = WRAP16(START + COUNT);
+    if (MOBILE) MOBILITY(DEPTH) = WRAP16(MOBILITY(DEPTH) + MOBILITYSUM);
+}
+
 // The captures of GENERATEPIECEMOVES with ALLMOVES 0 or below, in the same
 // order, found from the square sets: in each direction the nearest occupied
 // square is where the walk would stop, and a piece with no enemy in reach
-// has none at all.
-void GENERATEPIECECAPTURES(SQUARETYPE AFROM, PIECETYPE AKIND) {
+// has none at all. ABIT is the bit of AFROM.
+void GENERATEPIECECAPTURES(SQUARETYPE AFROM, int ABIT, PIECETYPE AKIND) {
     const PIECEOFFSETTYPE& DIRECTIONS = FIGOFFSET(AKIND);
-    const int BIT = SQUAREBIT(AFROM);
     const SQUARESET ENEMIES = SIDEBITS(1 - SIDETOMOVE);
     if (DIRECTIONS.LONGPATHS == 0) {
-        if (((AKIND == KNIGHT ? KNIGHTSET(BIT) : KINGSET(BIT)) & ENEMIES) == 0) return;
+        if (((AKIND == KNIGHT ? KNIGHTSET(ABIT) : KINGSET(ABIT)) & ENEMIES) == 0) return;
         for (int I = DIRECTIONS.START; I <= DIRECTIONS.ENDS; I++) {
             const std::int16_t TO = WRAP16(AFROM + OFFSET(I));
             if (ISENEMY(BOARD(TO))) SAVECAPTUREMOVE(AFROM, TO);
         }
         return;
     }
-    const SQUARESET LINES = AKIND == BISHOP ? DIAGONALSET(BIT)
-                            : AKIND == ROOK ? ORTHOGONALSET(BIT)
-                                            : DIAGONALSET(BIT) | ORTHOGONALSET(BIT);
+    const SQUARESET LINES = AKIND == BISHOP ? DIAGONALSET(ABIT)
+                            : AKIND == ROOK ? ORTHOGONALSET(ABIT)
+                                            : DIAGONALSET(ABIT) | ORTHOGONALSET(ABIT);
     if ((LINES & ENEMIES) == 0) return;
     const SQUARESET OCCUPANCY = OCCUPIED();
     for (int I = DIRECTIONS.START; I <= DIRECTIONS.ENDS; I++) {
-        const SQUARESET BLOCKERS = RAYSET(I)(BIT) & OCCUPANCY;
+        const SQUARESET BLOCKERS = RAYSET(I)(ABIT) & OCCUPANCY;
         if ((BLOCKERS & ENEMIES) == 0) continue;
         const std::int16_t TO = OFFSET(I) > 0 ? FIRSTSQUARE(BLOCKERS) : LASTSQUARE(BLOCKERS);
         if (ISENEMY(BOARD(TO))) SAVECAPTUREMOVE(AFROM, TO);
     }
+}
+
+// The side to move's pawns that a generation without quiet moves has to
+// look at: those with an enemy piece on a square they attack, and those on
+// their own seventh rank, which may promote. The others push nothing then.
+SQUARESET PAWNSWITHCAPTURES() {
+    constexpr SQUARESET AFILE = 0x0101010101010101, HFILE = AFILE << 7;
+    constexpr SQUARESET SECONDRANK = 0xFF00, SEVENTHRANK = SQUARESET{0xFF} << 48;
+    const SQUARESET ENEMIES = SIDEBITS(1 - SIDETOMOVE);
+    // A pawn not on the a-file takes towards it: a white one seven bits up,
+    // a black one nine bits down; towards the h-file nine up or seven down.
+    if (SIDETOMOVE == 1)
+        return PIECEBITS(PAWN) & (((ENEMIES >> 7) & ~AFILE) | ((ENEMIES >> 9) & ~HFILE) | SEVENTHRANK);
+    return PIECEBITS(-PAWN) & (((ENEMIES << 9) & ~AFILE) | ((ENEMIES << 7) & ~HFILE) | SECONDRANK);
 }
 
 }  // namespace
@@ -161,16 +223,20 @@ void GENERATECASTLING() {
     MOBILITY(DEPTH) = 0;
     // The list is ordered by from-square, a1 up to h8, then en passant, then
     // castling; the side's set is walked in that order.
-    FOREACHBIT(SIDEBITS(SIDETOMOVE + 1), [ALLMOVES](int BIT) {
+    // Without quiet moves, the pawns that have nothing to take or promote
+    // are left out.
+    SQUARESET PIECES = SIDEBITS(SIDETOMOVE + 1);
+    if (ALLMOVES <= 0) PIECES &= ~PIECEBITS(PAWN * SIDETOMOVE) | PAWNSWITHCAPTURES();
+    FOREACHBIT(PIECES, [ALLMOVES](int BIT) {
         const std::int16_t F = BITSQUARE(BIT);
         const std::int16_t PIECE = BOARD(F);
         const std::int16_t KIND = PIECE < 0 ? WRAP16(-PIECE) : PIECE;
         if (KIND == PAWN)
             GENERATEPAWNMOVES(F, ALLMOVES);
         else if (ALLMOVES > 0)
-            GENERATEPIECEMOVES(F, KIND, ALLMOVES);
+            GENERATEQUIETANDCAPTURES(F, KIND);
         else
-            GENERATEPIECECAPTURES(F, KIND);
+            GENERATEPIECECAPTURES(F, BIT, KIND);
     });
     GENERATEENPASSANT();
     GENERATECASTLING();
@@ -191,9 +257,16 @@ std::int16_t ATTACKINGFIELD(SQUARETYPE AFIELD, SIDETYPE SIDE) {
     const int FIELD = BITSQUARE(BIT);
     // The formatter would take the attribute apart.
     // clang-format off
-    const auto ATTACKEDBY = [FIELD, BIT](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
+    const auto ATTACKEDBY = [&](const int ASIDE) __attribute__((always_inline)) -> std::int16_t {
         // clang-format on
-        if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE) return 1;
+        // Pawns: where 64-bit words are native, a test of the set; the
+        // 32-bit build, which pays more for one, reads the two squares.
+        if constexpr (WORDS64) {
+            const SQUARESET PAWNATTACKERS = ASIDE == 1 ? WHITEPAWNATTACKERS(BIT) : BLACKPAWNATTACKERS(BIT);
+            if ((PIECEBITS(PAWN * ASIDE) & PAWNATTACKERS) != 0) return 1;
+        } else {
+            if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE) return 1;
+        }
         if ((PIECEBITS(KNIGHT * ASIDE) & KNIGHTSET(BIT)) != 0) return 1;
         if ((PIECEBITS(KING * ASIDE) & KINGSET(BIT)) != 0) return 1;
         const SQUARESET QUEENS = PIECEBITS(QUEEN * ASIDE);

@@ -13,6 +13,13 @@ PLYTABLE STACKLIMIT;
 
 PLYTABLE MOBILITY;
 
+int ORDERINGBONUS(SQUARETYPE AFROM, SQUARETYPE ATO) { return MATCHBONUS(AFROM, ATO); }
+
+bool MAYEARNBONUS(SQUARETYPE AFROM) {
+    return MVAR(0)(DEPTH).FROMFIELD == AFROM || KILLERTAB(DEPTH).KILLER1.FROMFIELD == AFROM ||
+           KILLERTAB(DEPTH).KILLER2.FROMFIELD == AFROM;
+}
+
 namespace {
 
 // A full stack ends the program in the middle of a game; that is a failure,

@@ -53,3 +53,12 @@ void SAVEMOVE(SQUARETYPE AFROM, SQUARETYPE ATO);
 void SAVECAPTUREMOVE(SQUARETYPE AFROM, SQUARETYPE ATO);
 void SAVEENPASSANTMOVE(SQUARETYPE AFROM, SQUARETYPE ATO, SQUARETYPE AEP);
 void SAVEPROMOTION(SQUARETYPE AFROM, SQUARETYPE ATO);
+
+// ---- Scores for a generation that writes its records itself ----------------------------
+
+// The ordering bonus that SAVEMOVE gives the move AFROM-ATO at ply DEPTH:
+// for the main line's move, then the two killers; 0 for any other.
+int ORDERINGBONUS(SQUARETYPE AFROM, SQUARETYPE ATO);
+// False when no move from AFROM can earn an ordering bonus at ply DEPTH, so
+// that each of its quiet moves scores 0 without a look at the three moves.
+bool MAYEARNBONUS(SQUARETYPE AFROM);

@@ -147,8 +147,8 @@ struct PAWNENTRYTYPE {
     SQUARESET PASSED;    // of the other pieces, by the kind of terms
 };
 
-// 256 entries, indexed by the top PAWNTABLEBITS bits of a 32-bit key.
-constexpr int PAWNTABLEBITS = 8;
+// 1024 entries, indexed by the top PAWNTABLEBITS bits of a 32-bit key.
+constexpr int PAWNTABLEBITS = 10;
 CHECKEDTABLE<PAWNENTRYTYPE, 0, (1 << PAWNTABLEBITS) - 1> PAWNTABLE;
 
 // The flags a verdict reads; FILLED keeps every filled entry's flags above 0.

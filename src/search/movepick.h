@@ -6,11 +6,12 @@
 #include "board/movestack.h"
 
 // The hand-out of ply d's list: PICKED(d) of its moves are out. After the
-// first, the rest are put in order once: PICKORDER(STACKLIMIT(d) + k) is the
-// slot of the k-th move to hand out, for k from 1 below PICKABLE(d).
+// first, the rest are put in order once: PICKORDER(STACKLIMIT(d) + k) holds
+// the k-th move to hand out, for k from 1 below PICKABLE(d), as a key of its
+// score and its place in the list.
 extern PLYTABLE PICKED;
 extern PLYTABLE PICKABLE;
-extern CHECKEDTABLE<std::int16_t, 0, STACKLAST> PICKORDER;
+extern CHECKEDTABLE<std::int32_t, 0, STACKLAST> PICKORDER;
 
 // The list of ply DEPTH has just been generated: none of it is out yet.
 inline void STARTHANDOUT() { PICKED(DEPTH) = 0; }

@@ -6,8 +6,8 @@
 // come from a short ladder of our own, until the full ladder rates each
 // level against stockfish: pelvorn-uci at that depth against pelvorn-uci at
 // depth 4 (tools/match, the openings of tools/match/openings.txt with both
-// colours; 100 games at depth 3, 80 at depths 1, 2 and 5, 60 at depth 6,
-// 40 at depth 7), the Elo difference added to 1623. Games against itself
+// colours; 120 games at depth 6, 100 at depths 3 and 7, 80 at depths 1, 2
+// and 5), the Elo difference added to 1623. Games against itself
 // widen the gaps, and so few games leave each figure uncertain by 60 to
 // 150 points. Depths 8 and 9 are not measured: UCI_Elo does not choose them.
 #pragma once
@@ -26,6 +26,6 @@ constexpr LEVELTYPE LEVELS[] = {
     {3, 1423},  // +4 =40 -56
     {4, 1623},  // the strength ladder
     {5, 1832},  // +46 =31 -3
-    {6, 1892},  // +40 =19 -1
-    {7, 2005},  // +33 =6 -1
+    {6, 1887},  // +79 =39 -2
+    {7, 2025},  // +84 =14 -2
 };

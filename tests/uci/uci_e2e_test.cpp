@@ -55,7 +55,7 @@ TEST(UciE2e, HandshakeNamesTheEngineAndItsOptionsAndWritesNoFile) {
               "option name Debug Log File type string default \n"
               "option name Depth type spin default 4 min 1 max 9\n"
               "option name UCI_LimitStrength type check default false\n"
-              "option name UCI_Elo type spin default 1170 min 1170 max 2005\n"
+              "option name UCI_Elo type spin default 1170 min 1170 max 2025\n"
               "option name Use Time type check default false\n"
               "option name Ponder type check default false\nuciok\nreadyok\n");
     EXPECT_EQ(run.err, "");

@@ -37,7 +37,7 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
     NODES++;
     // A stopped search unwinds at once; its values are discarded.
     if (NODES >= NEXTPOLL) [[unlikely]]
-        if (POLLSTOP()) return 0;
+        if (POLLSTOP(NODES)) return 0;
 
 #ifdef PELVORN_VERIFY
     VERIFYNODE(AALPHA, ABETA);

@@ -74,7 +74,7 @@ DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH, const LIMITSTYPE& ALIMITS) {
     LBUDGET.NODES = ALIMITS.NODES;
     LBUDGET.TIMED = ALIMITS.MICROSECONDS != 0;
     LBUDGET.DEADLINE = START + std::chrono::microseconds(ALIMITS.MICROSECONDS);
-    STARTPOLLING(LBUDGET);
+    STARTPOLLING(LBUDGET, NODES);
 
     // Step 1. The position on the board becomes the root.
     INITGAMETREE();
@@ -160,7 +160,7 @@ DECISIONTYPE DECIDEMOVE(std::int16_t ADEPTH, const LIMITSTYPE& ALIMITS) {
     }
     DECISION.VALUE = LALPHA;
     // A search outside a decision is never stopped.
-    STARTPOLLING(BUDGETTYPE{});
+    STARTPOLLING(BUDGETTYPE{}, NODES);
 
     // Step 5. Every root move lets the engine's king be captured at ply 1
     // (or there is none): no legal move.

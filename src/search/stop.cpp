@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "search/alphabeta.h"
-
 BUDGETTYPE BUDGET{};
 std::uint64_t BUDGETSTART = 0;
 bool (*STOPPOLL)() = nullptr;
@@ -14,30 +12,30 @@ bool STOPPED = false;
 namespace {
 
 // The next look: POLLINTERVAL nodes on, or sooner where the node budget ends.
-void SETNEXTPOLL() {
-    NEXTPOLL = NODES + POLLINTERVAL;
-    if (BUDGET.NODES != 0 && BUDGETSTART + BUDGET.NODES > NODES)
+void SETNEXTPOLL(std::uint64_t ANODES) {
+    NEXTPOLL = ANODES + POLLINTERVAL;
+    if (BUDGET.NODES != 0 && BUDGETSTART + BUDGET.NODES > ANODES)
         NEXTPOLL = std::min(NEXTPOLL, BUDGETSTART + BUDGET.NODES);
 }
 
 }  // namespace
 
-void STARTPOLLING(const BUDGETTYPE& ABUDGET) {
+void STARTPOLLING(const BUDGETTYPE& ABUDGET, std::uint64_t ANODES) {
     BUDGET = ABUDGET;
-    BUDGETSTART = NODES;
+    BUDGETSTART = ANODES;
     STOPARMED = false;
     STOPPED = false;
-    SETNEXTPOLL();
+    SETNEXTPOLL(ANODES);
 }
 
-bool POLLSTOP() {
+bool POLLSTOP(std::uint64_t ANODES) {
     if (STOPPED) return true;
-    SETNEXTPOLL();
+    SETNEXTPOLL(ANODES);
     // The front end is asked even before the first iteration is done, so
     // that it answers "isready" at once; its "stop" waits for STOPARMED.
     const bool ASKED = STOPPOLL != nullptr && STOPPOLL();
     if (!STOPARMED) return false;
-    const bool SPENT = (BUDGET.NODES != 0 && NODES - BUDGETSTART >= BUDGET.NODES) ||
+    const bool SPENT = (BUDGET.NODES != 0 && ANODES - BUDGETSTART >= BUDGET.NODES) ||
                        (BUDGET.TIMED && std::chrono::steady_clock::now() >= BUDGET.DEADLINE);
     if (!ASKED && !SPENT) return false;
     STOPPED = true;

@@ -34,8 +34,10 @@ extern bool STOPARMED;
 // iteration it was in.
 extern bool STOPPED;
 
-// Starts the looks for a decision with this budget, STOPPED cleared.
-void STARTPOLLING(const BUDGETTYPE& ABUDGET);
+// Starts the looks for a decision with this budget, STOPPED cleared; ANODES
+// is the search's node count (NODES) at the start.
+void STARTPOLLING(const BUDGETTYPE& ABUDGET, std::uint64_t ANODES);
 
-// The look itself, when NODES reaches NEXTPOLL: true when the search must end.
-[[gnu::noinline, gnu::cold]] bool POLLSTOP();
+// The look itself, when the node count ANODES reaches NEXTPOLL: true when
+// the search must end. The count is handed down, since the search sits above.
+[[gnu::noinline, gnu::cold]] bool POLLSTOP(std::uint64_t ANODES);

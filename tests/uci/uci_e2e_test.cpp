@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/levels.h"
 #include "support/engine_process.h"
 
 namespace {
@@ -55,7 +56,8 @@ TEST(UciE2e, HandshakeNamesTheEngineAndItsOptionsAndWritesNoFile) {
               "option name Debug Log File type string default \n"
               "option name Depth type spin default 4 min 1 max 9\n"
               "option name UCI_LimitStrength type check default false\n"
-              "option name UCI_Elo type spin default 1170 min 1170 max 2025\n"
+              "option name UCI_Elo type spin default " + std::to_string(LEVELS[0].ELO) + " min " +
+                  std::to_string(LEVELS[0].ELO) + " max " + std::to_string(std::end(LEVELS)[-1].ELO) + "\n" +
               "option name Use Time type check default false\n"
               "option name Ponder type check default false\nuciok\nreadyok\n");
     EXPECT_EQ(run.err, "");
@@ -511,17 +513,24 @@ TEST(UciE2e, SearchmovesRestrictTheRootMoves) {
 // says which; Use Time turns nodes, movetime and the clocks into limits.
 TEST(UciE2e, StrengthAndTimeControls) {
     struct Case {
-        const char* lines;
-        const char* says;  // an info string's start, or ""
+        std::string lines;
+        std::string says;  // an info string's start, or ""
         int iterations;    // -1: more than four
     };
+    // The levels' table is docs/levels.json: the cases take their ratings
+    // from it, so that a new ladder changes no test.
+    const std::string LIMIT = "setoption name UCI_LimitStrength value true\n";
+    const auto ELO = [](int AELO) { return "setoption name UCI_Elo value " + std::to_string(AELO) + "\n"; };
+    const auto SAYS = [](int AELO, int ADEPTH) {
+        return "info string UCI_Elo " + std::to_string(AELO) + ": depth " + std::to_string(ADEPTH);
+    };
+    const LEVELTYPE FIRST = LEVELS[0], SECOND = LEVELS[1], LAST = std::end(LEVELS)[-1];
     const Case cases[] = {
-        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1250\ngo", "info string UCI_Elo 1250: depth 1", 1},
-        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1400\ngo", "info string UCI_Elo 1400: depth 3", 3},
-        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1600\ngo", "info string UCI_Elo 1600: depth 4", 4},
-        {"setoption name UCI_Elo value 0\nsetoption name UCI_LimitStrength value true\ngo", "info string UCI_Elo 1170: depth 1", 1},
-        {"setoption name UCI_Elo value 1250\ngo", "", 4},  // the limit is off
-        {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1250\ngo depth 3", "info string UCI_Elo 1250: depth 1", 3},
+        {LIMIT + ELO(SECOND.ELO) + "go", SAYS(SECOND.ELO, SECOND.DEPTH), SECOND.DEPTH},
+        {LIMIT + ELO(FIRST.ELO) + "go", SAYS(FIRST.ELO, FIRST.DEPTH), FIRST.DEPTH},
+        {ELO(0) + LIMIT + "go", SAYS(FIRST.ELO, FIRST.DEPTH), FIRST.DEPTH},
+        {LIMIT + ELO(9999) + "go depth 2", SAYS(LAST.ELO, LAST.DEPTH), 2},
+        {ELO(FIRST.ELO) + "go", "", 4},  // the limit is off
         // Without Use Time the limits change nothing.
         {"go nodes 50 movetime 1", "", 4},
         {"setoption name Use Time value true\ngo", "", 4},
@@ -531,14 +540,14 @@ TEST(UciE2e, StrengthAndTimeControls) {
         {"setoption name Ponder value true\ngo", "", 4},
     };
     for (const Case& c : cases) {
-        const EngineRun run = runEngine("position startpos moves e2e4\n" + std::string(c.lines) + "\nquit\n");
+        const EngineRun run = runEngine("position startpos moves e2e4\n" + c.lines + "\nquit\n");
         ASSERT_EQ(run.status, 0);
         const std::vector<std::string> infos = linesStartingWith(run.out, "info depth ");
         if (c.iterations > 0)
             EXPECT_EQ(infos.size(), static_cast<std::size_t>(c.iterations)) << c.lines << "\n" << run.out;
         else
             EXPECT_GT(infos.size(), 4u) << c.lines << "\n" << run.out;
-        if (*c.says != '\0') {
+        if (!c.says.empty()) {
             EXPECT_EQ(lastLineStartingWith(run.out, "info string").rfind(c.says, 0), 0u) << run.out;
         }
         EXPECT_EQ(linesStartingWith(run.out, "bestmove ").size(), 1u);

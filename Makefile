@@ -111,8 +111,10 @@ clean:
 # build/strength. SHARDS=N plays each match as N shards under GNU parallel
 # (SSHLOGINFILE=FILE: on its hosts). strength-plot only redraws from
 # docs/strength-results.txt into build/strength; strength-docs copies
-# build/strength's figures into docs/.
+# build/strength's figures into docs/ (and the levels', when played).
 STRENGTH_FIGURES = strength-results.txt strength.md strength.dat strength.png
+# The levels' figures, docs/levels.json among them: the table the engine builds with.
+LEVELS_FIGURES = levels.md levels.dat levels.png levels.json
 
 strength:
 	scripts/setup.sh strength
@@ -124,6 +126,8 @@ strength-plot:
 
 strength-docs:
 	for figure in $(STRENGTH_FIGURES); do cp build/strength/$$figure docs/$$figure || exit 1; done
+	if [ -f build/strength/levels/levels.json ]; then \
+	  for figure in $(LEVELS_FIGURES); do cp build/strength/levels/$$figure docs/$$figure || exit 1; done; fi
 
 # The levels: pelvorn-uci at each depth against stockfish's levels, engines
 # at low depths and its neighbours, under GNU parallel (CONCURRENCY=6 games

@@ -3,7 +3,7 @@
 // levels' ladder (scripts/levels.sh), every engine without a known rating
 // fitted at once, stockfish's UCI_Elo levels held at their ratings.
 //
-//   node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI]
+//   node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI] [--deepest N]
 //
 // DIR holds the ladder's PGNs (each game names its players in White and
 // Black; a name "stockfish-N" is the level N). --ladder adds the counts of
@@ -11,8 +11,11 @@
 // pelvorn-uci at depth 4, against stockfish's levels). --engine times the
 // engine's moves at each depth over positions of the games played: the
 // median of what its own info lines say. Writes DIR/levels.md (the table,
-// the fit, its chi-square) and DIR/levels.dat (depth, rating, low, high,
-// median ms a move) for a plot, and prints the table of ratings by depth.
+// the fit, its chi-square), DIR/levels.dat (depth, rating, low, high,
+// median ms a move) for a plot and DIR/levels.json (the levels' table that
+// the engine, the page and the README read, the depths up to --deepest,
+// 9 unless given, that were not played as null), and prints the table of
+// ratings by depth.
 'use strict';
 
 const fs = require('fs');
@@ -27,8 +30,8 @@ const expected = (a, b) => 1 / (1 + 10 ** ((b - a) / 400));
 
 const options = readArgs(process.argv.slice(2), {
   program: 'levels',
-  usage: 'node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI]',
-  options: { results: 'path!', out: 'path!', ladder: 'path', engine: 'path' },
+  usage: 'node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI] [--deepest N]',
+  options: { results: 'path!', out: 'path!', ladder: 'path', engine: 'path', deepest: ['integer', 9] },
 });
 
 // Pairings: { a, b, wins, draws, losses } from a's side.
@@ -184,6 +187,7 @@ const md = ['# The levels: pelvorn-uci at each depth on stockfish\'s UCI_Elo sca
   '', '| depth | rating | 95 % interval | games | median time a move |', '|---|---|---|---|---|'];
 const dat = ['# depth, rating, low, high, median ms a move'];
 const table = [];
+const json = [];
 for (const level of levels) {
   const i = index.get(level.name);
   const r = rating.get(level.name);
@@ -192,6 +196,8 @@ for (const level of levels) {
     `${games(level.name)} | ${ms === null ? '' : ms === 0 ? 'under 1 ms' : `${ms} ms`} |`);
   dat.push([level.depth, r, r - margin[i], r + margin[i], ms ?? 0].map((x) => (typeof x === 'number' ? x.toFixed(1) : x)).join(' '));
   table.push(`{${level.depth}, ${r.toFixed(0)}}`);
+  json.push({ depth: level.depth, rating: Math.round(r), low: Math.round(r - margin[i]), high: Math.round(r + margin[i]),
+    games: games(level.name), time: ms === null ? null : ms === 0 ? 'under 1 ms' : `${ms} ms` });
 }
 md.push('', `As the engine's table of levels (depth, rating): ${table.join(', ')}.`);
 md.push('', 'The other engines, fitted with the levels:', '', '| engine | rating | 95 % interval | games |', '|---|---|---|---|');
@@ -213,4 +219,18 @@ if (fs.existsSync(machine)) {
 fs.mkdirSync(options.out, { recursive: true });
 fs.writeFileSync(path.join(options.out, 'levels.md'), `${md.join('\n')}\n`);
 fs.writeFileSync(path.join(options.out, 'levels.dat'), `${dat.join('\n')}\n`);
+// The levels' table as the engine, the page and the README read it
+// (docs/levels.json), the depths left unrated up to the deepest kept as null.
+const deepest = Math.max(options.deepest, ...json.map((level) => level.depth));
+for (let depth = 1; depth <= deepest; depth++) {
+  if (!json.some((level) => level.depth === depth)) json.push({ depth, rating: null });
+}
+json.sort((a, b) => a.depth - b.depth);
+const comment = 'pelvorn-uci\'s levels: the search depth of each, its rating on stockfish\'s UCI_Elo scale ' +
+  '(stockfish at 100 ms a move) with its 95 % interval, the games behind it and the median time of a move on the ' +
+  'ladder\'s machine; null: not rated. Filled from docs/levels.md (scripts/levels.sh, tools/match/levels.js). ' +
+  'The one table that pelvorn-uci\'s UCI_Elo, the page\'s level chooser and the README read.';
+fs.writeFileSync(path.join(options.out, 'levels.json'), ['{', `  "comment": ${JSON.stringify(comment)},`, '  "default": 4,',
+  '  "levels": [', json.map((level) => `    ${JSON.stringify(level).replace(/,"/g, ', "').replace(/":/g, '": ')}`).join(',\n'),
+  '  ]', '}', ''].join('\n'));
 process.stdout.write(`${table.join(', ')}\n`);

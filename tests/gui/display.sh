@@ -3,7 +3,7 @@
 # own, a throw-away home, the waits and limits around the GUI, and the
 # report of their checks. Sourced by the GUI test scripts:
 #
-#   read_options SPEC ARGS...              getopts by SPEC: "x:NAME" sets NAME to
+#   read_options TABLE ARGS...             getopts by TABLE: "x:NAME" sets NAME to
 #                                          -x's value, "x=NAME" sets NAME to 1;
 #                                          anything else calls the script's usage
 #   executables NAME VAR...                each VAR names an executable file (exit
@@ -50,15 +50,15 @@ display_pid=""
 missing=()
 
 read_options() {
-    local spec=$1 letters="" word opt
+    local table=$1 letters="" word opt
     shift
-    for word in $spec; do
+    for word in $table; do
         letters+=${word:0:1}
         [ "${word:1:1}" = : ] && letters+=:
     done
     OPTIND=1
     while getopts "${letters}h" opt; do
-        for word in $spec; do
+        for word in $table; do
             [ "${word:0:1}" = "$opt" ] || continue
             if [ "${word:1:1}" = : ]; then printf -v "${word:2}" '%s' "$OPTARG"; else printf -v "${word:2}" 1; fi
             continue 2

@@ -28,41 +28,41 @@ const camel = (name) => name.replace(/-([a-z])/g, (_, letter) => letter.toUpperC
 
 function readArgs(argv, { program, usage, options: table }) {
   const fail = failer(program, usage);
-  const specs = new Map();
+  const rules = new Map();
   const options = {};
   for (const [name, entry] of Object.entries(table)) {
     const [text, fallback] = Array.isArray(entry) ? entry : [entry, undefined];
     const [, kind, mark] = /^(\w+)([!*]?)$/.exec(text);
-    const spec = { kind, key: camel(name), required: mark === '!', many: mark === '*' };
-    specs.set(`--${name}`, spec);
-    if (spec.many) options[spec.key] = [];
-    else if (kind === 'flag') options[spec.key] = false;
-    else options[spec.key] = fallback === undefined ? null : fallback;
+    const rule = { kind, key: camel(name), required: mark === '!', many: mark === '*' };
+    rules.set(`--${name}`, rule);
+    if (rule.many) options[rule.key] = [];
+    else if (kind === 'flag') options[rule.key] = false;
+    else options[rule.key] = fallback === undefined ? null : fallback;
   }
   for (let i = 0; i < argv.length; i++) {
     const name = argv[i];
-    const spec = specs.get(name);
-    if (!spec) fail(`unknown argument '${name}'`);
+    const rule = rules.get(name);
+    if (!rule) fail(`unknown argument '${name}'`);
     let value;
-    if (spec.kind === 'flag') {
+    if (rule.kind === 'flag') {
       value = true;
-    } else if (spec.kind === 'words') {
+    } else if (rule.kind === 'words') {
       value = [];
       while (i + 1 < argv.length && !argv[i + 1].startsWith('--')) value.push(argv[++i]);
     } else {
       if (i + 1 >= argv.length) fail(`${name} needs a value`);
       value = argv[++i];
-      if (spec.kind === 'path') value = path.resolve(value);
-      if (spec.kind === 'integer') {
+      if (rule.kind === 'path') value = path.resolve(value);
+      if (rule.kind === 'integer') {
         if (!/^\d+$/.test(value)) fail(`${name} needs a non-negative integer, not '${value}'`);
         value = Number(value);
       }
     }
-    if (spec.many) options[spec.key].push(value);
-    else options[spec.key] = value;
+    if (rule.many) options[rule.key].push(value);
+    else options[rule.key] = value;
   }
-  for (const [name, spec] of specs) {
-    if (spec.required && options[spec.key] === null) fail(`${name} is required`);
+  for (const [name, rule] of rules) {
+    if (rule.required && options[rule.key] === null) fail(`${name} is required`);
   }
   // For the caller's own checks of what it read; not an option.
   Object.defineProperty(options, 'fail', { value: fail });

@@ -13,9 +13,7 @@ set -uo pipefail
 
 out=${1:?usage: check-match.sh OUTDIR}
 here=$(cd "$(dirname "$0")" && pwd)
-faults=() notes=()
-fault() { faults+=("$*"); }
-note() { notes+=("$*"); }
+. "$here/verdict.sh"
 
 value() { awk -v k="$1" '$1 == k { print $2 }' "$out/match.txt" 2>/dev/null; }
 games=$(value games) seconds=$(value seconds) xboard_status=$(value xboard-status)
@@ -190,9 +188,4 @@ median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { if (NR) prin
 [ ${#report[@]} -gt 0 ] && printf '%s\n' "${report[@]}"
 [ ${#durations[@]} -gt 0 ] && echo "median of the finished games: $(median "${move_counts[@]}") moves, $(median "${durations[@]}") s"
 echo "match: $played games in ${seconds:-?} s"
-[ ${#notes[@]} -gt 0 ] && printf 'note: %s\n' "${notes[@]}"
-if [ ${#faults[@]} -gt 0 ]; then
-    printf 'FAIL: %s\n' "${faults[@]}"
-    exit 1
-fi
-echo PASS
+verdict

@@ -15,9 +15,8 @@ set -uo pipefail
 out=${1:?usage: check-pychess-uci.sh OUTDIR PELVORN-UCI PELVORN MODULES}
 engine=${2:?} pelvorn=${3:?} modules=${4:?}
 here=$(cd "$(dirname "$0")" && pwd)
-faults=() notes=() report=()
-fault() { faults+=("$*"); }
-note() { notes+=("$*"); }
+. "$here/verdict.sh"
+report=()
 
 grep -qx 'uci True' "$out/added.txt" 2>/dev/null ||
     fault "pychess's engine manager did not take pelvorn-uci as a UCI engine: $(tr '\n' ' ' <"$out/added.txt" 2>/dev/null)"
@@ -102,9 +101,4 @@ fi
 grep -q 'Traceback' "$out/driver.out" 2>/dev/null && note "pychess printed a Python traceback (driver.out)"
 
 [ ${#report[@]} -gt 0 ] && printf '%s\n' "${report[@]}"
-[ ${#notes[@]} -gt 0 ] && printf 'note: %s\n' "${notes[@]}"
-if [ ${#faults[@]} -gt 0 ]; then
-    printf 'FAIL: %s\n' "${faults[@]}"
-    exit 1
-fi
-echo PASS
+verdict

@@ -14,9 +14,8 @@ set -uo pipefail
 
 out=${1:?usage: check-pychess.sh OUTDIR}
 here=$(cd "$(dirname "$0")" && pwd)
-faults=() notes=() report=()
-fault() { faults+=("$*"); }
-note() { notes+=("$*"); }
+. "$here/verdict.sh"
+report=()
 merge() {  # the output of check-log.sh, with a prefix for the messages
     local prefix=$1 line
     while IFS= read -r line; do
@@ -86,9 +85,4 @@ grep -q 'Traceback' "$out/driver.out" 2>/dev/null && note "pychess printed a Pyt
 
 [ ${#report[@]} -gt 0 ] && printf '%s\n' "${report[@]}"
 echo "match: $played games in ${seconds:-?} s"
-[ ${#notes[@]} -gt 0 ] && printf 'note: %s\n' "${notes[@]}"
-if [ ${#faults[@]} -gt 0 ]; then
-    printf 'FAIL: %s\n' "${faults[@]}"
-    exit 1
-fi
-echo PASS
+verdict

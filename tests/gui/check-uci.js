@@ -276,21 +276,15 @@ class Engine {
   }
 }
 
-// pelvorn through its own dialogue; the moves on its board, its own included.
-async function replayInPelvorn(directory) {
-  const engine = new Engine(options.pelvorn, directory);
-  let board = null;
-  let wanted = null;
+// The script played again in ENGINE: each position goes to ONPOSITION; each
+// search that found a move asks for one with "go" and takes it, through
+// MOVEOF, from the first line that REPLY matches; a search without one keeps
+// the GUI's answer. Stops at the first search left unanswered.
+async function replay(engine, onPosition, reply, moveOf) {
   const answers = [];
   for (const step of script) {
     if (step.kind === 'position') {
-      wanted = step.position.moves;
-      if (board !== null && startsWith(wanted, board)) {
-        engine.send('force', ...wanted.slice(board.length));
-      } else {
-        engine.send('new', 'force', ...wanted);
-      }
-      board = wanted.slice();
+      onPosition(step.position);
       continue;
     }
     const { search } = step;
@@ -299,42 +293,43 @@ async function replayInPelvorn(directory) {
       continue;
     }
     engine.send('go');
-    const line = await engine.next(/^move /, 60);
-    const move = line === null ? null : line.slice(5).trim();
+    const line = await engine.next(reply, 60);
+    const move = line === null ? null : moveOf(line);
     answers.push(move);
     if (move === null) break;
-    board.push(move);
   }
   await engine.close();
   return answers;
 }
 
-// pelvorn-uci itself, fresh, with the positions as the GUI sent them.
+// pelvorn through its own dialogue; the moves on its board, its own included.
+function replayInPelvorn(directory) {
+  const engine = new Engine(options.pelvorn, directory);
+  let board = null;
+  const onPosition = (position) => {
+    const wanted = position.moves;
+    if (board !== null && startsWith(wanted, board)) {
+      engine.send('force', ...wanted.slice(board.length));
+    } else {
+      engine.send('new', 'force', ...wanted);
+    }
+    board = wanted.slice();
+  };
+  return replay(engine, onPosition, /^move /, (line) => {
+    const move = line.slice(5).trim();
+    board.push(move);
+    return move;
+  });
+}
+
+// pelvorn-uci itself, fresh, with the positions as the GUI sent them. The
+// search is the same whatever the clock says; "infinite" and "ponder" would
+// only hold the answer back, so each search is a plain "go".
 async function replayInPelvornUci(directory) {
   const engine = new Engine(options.pelvornUci, directory);
   engine.send('uci');
   if ((await engine.next(/^uciok$/, 10)) === null) return [];
-  const answers = [];
-  for (const step of script) {
-    if (step.kind === 'position') {
-      engine.send(step.position.text);
-      continue;
-    }
-    const { search } = step;
-    if (search.bestmove === null || search.bestmove === '0000') {
-      answers.push(search.bestmove);
-      continue;
-    }
-    // The search is the same whatever the clock says; "infinite" and
-    // "ponder" would only hold the answer back.
-    engine.send('go');
-    const line = await engine.next(/^bestmove /, 60);
-    const move = line === null ? null : line.split(/\s+/)[1];
-    answers.push(move);
-    if (move === null) break;
-  }
-  await engine.close();
-  return answers;
+  return replay(engine, (position) => engine.send(position.text), /^bestmove /, (line) => line.split(/\s+/)[1]);
 }
 
 // ------------------------------------------------------------ the GUI's game

@@ -3,7 +3,7 @@
 # own, a throw-away home, the waits and limits around the GUI, and the
 # report of their checks. Sourced by the GUI test scripts:
 #
-#   read_options SPEC ARGS...              getopts by SPEC: "x:NAME" sets NAME to
+#   read_options TABLE ARGS...             getopts by TABLE: "x:NAME" sets NAME to
 #                                          -x's value, "x=NAME" sets NAME to 1;
 #                                          anything else calls the script's usage
 #   executables NAME VAR...                each VAR names an executable file (exit
@@ -34,7 +34,7 @@
 #                                          PID and sets over_limit=1; PID's exit
 #                                          status lands in status
 #   screenshot NAME FILE                   the screen, trimmed, to FILE (PNG)
-#   fault TEXT / note TEXT                 a fault or a note of the checks
+#   fault TEXT / note TEXT                 a fault or a note of the checks (verdict.sh)
 #   merge                                  the "fault: " and "note: " lines of a
 #                                          check's output (stdin) as its own, the
 #                                          rest printed
@@ -50,15 +50,15 @@ display_pid=""
 missing=()
 
 read_options() {
-    local spec=$1 letters="" word opt
+    local table=$1 letters="" word opt
     shift
-    for word in $spec; do
+    for word in $table; do
         letters+=${word:0:1}
         [ "${word:1:1}" = : ] && letters+=:
     done
     OPTIND=1
     while getopts "${letters}h" opt; do
-        for word in $spec; do
+        for word in $table; do
             [ "${word:0:1}" = "$opt" ] || continue
             if [ "${word:1:1}" = : ]; then printf -v "${word:2}" '%s' "$OPTARG"; else printf -v "${word:2}" 1; fi
             continue 2
@@ -264,9 +264,7 @@ watch_until_done() {
     status=$?
 }
 
-faults=() notes=()
-fault() { faults+=("$*"); }
-note() { notes+=("$*"); }
+. "${BASH_SOURCE[0]%/*}/verdict.sh"
 
 merge() {
     local line
@@ -298,15 +296,6 @@ game_summary() {
         awk -v what="$1" '{ print what " at ply " $2 ", taking back " $4 " " $5 "; the person played " $7 " instead" }'
     echo "$2: the person $(sed -n "s/^$3 //p" "$game"), $(sed -n 's/^result //p' "$game")" \
         "{$(sed -n 's/^reason //p' "$game")}, $(( ($(sed -n 's/^plies //p' "$game") + 1) / 2 )) moves, $seconds s"
-}
-
-verdict() {
-    [ ${#notes[@]} -gt 0 ] && printf 'note: %s\n' "${notes[@]}"
-    if [ ${#faults[@]} -gt 0 ]; then
-        printf 'FAIL: %s\n' "${faults[@]}"
-        exit 1
-    fi
-    echo PASS
 }
 
 # The window sits at the top left of an otherwise black screen.

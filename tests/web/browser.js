@@ -78,14 +78,7 @@ function humanMove(chess, rng) {
     if (m.piece === 'p') w += 2 * (m.color === 'w' ? Number(m.to[1]) : 9 - Number(m.to[1]));
     return w;
   };
-  let total = 0;
-  for (const m of moves) total += weight(m);
-  let r = rng() * total;
-  for (const m of moves) {
-    r -= weight(m);
-    if (r < 0) return m;
-  }
-  return moves[moves.length - 1];
+  return rng.weighted(moves, weight);
 }
 
 function squares() {

@@ -82,3 +82,4 @@ done
 # The fit, with the strength ladder's games of pelvorn (pelvorn-uci at depth
 # 4) against stockfish's levels, and the engine's time a move at each depth.
 node tools/match/levels.js --results "$results" --out "$results" --ladder docs/strength-results.txt --engine "$uci"
+gnuplot -e "dir='$results'" tools/match/levels.gp

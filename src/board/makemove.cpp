@@ -11,10 +11,23 @@
 // PLACEPIECE, which keep the piece sets and the assessment's counts in step.
 // They are folded into the two routines, which run at every node.
 
+namespace {
+
+// A square of a move's record, checked once to lie between a1 and h8; the
+// diagnostic names the routine that reads the record. Every table read with
+// the square, or a step or two from it, is then known to be in range.
+SQUARETYPE RECORDSQUARE(SQUARETYPE ASQUARE, std::source_location AWHERE = std::source_location::current()) {
+    if (ASQUARE < A1 || ASQUARE > H8) [[unlikely]]
+        RANGEERROR(ASQUARE, A1, H8, AWHERE);
+    return ASQUARE;
+}
+
+}  // namespace
+
 [[gnu::flatten]] void PERFORMMOVE(std::int16_t CURRMOVE) {
     const MOVETYPE& MOVE = MOVESTACK(CURRMOVE);
-    const std::int16_t LFROM = MOVE.FROMFIELD;
-    const std::int16_t LTO = MOVE.TOFIELD;
+    const std::int16_t LFROM = RECORDSQUARE(MOVE.FROMFIELD);
+    const std::int16_t LTO = RECORDSQUARE(MOVE.TOFIELD);
     const std::int16_t LENPASSANT = MOVE.EPFIELD;
 
     DEPTH++;
@@ -72,8 +85,8 @@
 
 [[gnu::flatten]] void TAKEBACKMOVE(std::int16_t CURRMOVE) {
     const MOVETYPE& MOVE = MOVESTACK(CURRMOVE);
-    const std::int16_t LFROM = MOVE.FROMFIELD;
-    const std::int16_t LTO = MOVE.TOFIELD;
+    const std::int16_t LFROM = RECORDSQUARE(MOVE.FROMFIELD);
+    const std::int16_t LTO = RECORDSQUARE(MOVE.TOFIELD);
     const std::int16_t LENPASSANT = MOVE.EPFIELD;
 
     SIDETOMOVE = WRAP16(-SIDETOMOVE);

@@ -265,7 +265,8 @@ std::int16_t ATTACKINGFIELD(SQUARETYPE AFIELD, SIDETYPE SIDE) {
             const SQUARESET PAWNATTACKERS = ASIDE == 1 ? WHITEPAWNATTACKERS(BIT) : BLACKPAWNATTACKERS(BIT);
             if ((PIECEBITS(PAWN * ASIDE) & PAWNATTACKERS) != 0) return 1;
         } else {
-            if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE) return 1;
+            if (BOARD(FIELD - 10 * ASIDE + 1) == PAWN * ASIDE || BOARD(FIELD - 10 * ASIDE - 1) == PAWN * ASIDE)
+                return 1;
         }
         if ((PIECEBITS(KNIGHT * ASIDE) & KNIGHTSET(BIT)) != 0) return 1;
         if ((PIECEBITS(KING * ASIDE) & KINGSET(BIT)) != 0) return 1;

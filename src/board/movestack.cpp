@@ -31,9 +31,12 @@ namespace {
     std::exit(1);
 }
 
-void ADVANCE(const char* AOVERFLOWLINE) {
-    if (INDEX <= STACKLAST - 1)
-        INDEX++;
+// The record just written in ASLOT, which is INDEX, is pushed. The slot is
+// the caller's copy of INDEX, read before it wrote the record: the compiler
+// cannot tell the record's 16-bit fields from INDEX, and would read it again.
+void ADVANCE(int ASLOT, const char* AOVERFLOWLINE) {
+    if (ASLOT <= STACKLAST - 1)
+        INDEX = WRAP16(ASLOT + 1);
     else
         STACKFULL(AOVERFLOWLINE);
 }
@@ -42,6 +45,8 @@ void ADVANCE(const char* AOVERFLOWLINE) {
 
 void CLEARMOBILITY() { MOBILITY = {}; }
 
+// The pushes read everything they need before they write the record, for
+// the same reason.
 void SAVEMOVE(SQUARETYPE AFROM, SQUARETYPE ATO) {
     // Mobility counts the quiet moves of rooks and bishops only.
     const PIECETYPE PIECE = BOARD(AFROM);
@@ -49,15 +54,10 @@ void SAVEMOVE(SQUARETYPE AFROM, SQUARETYPE ATO) {
         (SIDETOMOVE == -1 && (PIECE == -BISHOP || PIECE == -ROOK)))
         MOBILITY(DEPTH) = WRAP16(MOBILITY(DEPTH) + CENTERTABLE(ATO));
 
-    MOVETYPE& MOVE = MOVESTACK(INDEX);
-    MOVE.VALUE = WRAP16(MATCHBONUS(AFROM, ATO));
-    MOVE.FROMFIELD = AFROM;
-    MOVE.TOFIELD = ATO;
-    MOVE.CAPTUREDPIECE = 0;
-    MOVE.PROMOTEDPIECE = 0;
-    MOVE.CASTLINGNR = 0;
-    MOVE.EPFIELD = 0;
-    ADVANCE(" ERROR: Move stack overflowed");
+    const int SLOT = INDEX;
+    const std::int16_t SCORE = WRAP16(MATCHBONUS(AFROM, ATO));
+    MOVESTACK(SLOT) = {AFROM, ATO, 0, 0, 0, 0, SCORE};
+    ADVANCE(SLOT, " ERROR: Move stack overflowed");
 }
 
 void SAVECAPTUREMOVE(SQUARETYPE AFROM, SQUARETYPE ATO) {
@@ -65,20 +65,14 @@ void SAVECAPTUREMOVE(SQUARETYPE AFROM, SQUARETYPE ATO) {
     if (VICTIM == KING) return;
     const int ATTACKER = BOARD(AFROM) < 0 ? -BOARD(AFROM) : BOARD(AFROM);
 
-    MOVETYPE& MOVE = MOVESTACK(INDEX);
-    MOVE.FROMFIELD = AFROM;
-    MOVE.TOFIELD = ATO;
-    MOVE.CAPTUREDPIECE = WRAP16(VICTIM);
+    const int SLOT = INDEX;
     // The victim counts in full, the attacker by an eighth (cut towards zero).
     int SCORE = PIECEMATERIAL(VICTIM) - PIECEMATERIAL(ATTACKER) / 8;
     // Taking back on the square where the opponent just captured.
     if (DEPTH > 0 && ATO == TOFIELD(DEPTH - 1)) SCORE += RECAPTUREBONUS;
     SCORE += MATCHBONUS(AFROM, ATO);
-    MOVE.VALUE = WRAP16(SCORE);
-    MOVE.PROMOTEDPIECE = 0;
-    MOVE.CASTLINGNR = 0;
-    MOVE.EPFIELD = 0;
-    ADVANCE("ERROR: Move stack overflow");
+    MOVESTACK(SLOT) = {AFROM, ATO, WRAP16(VICTIM), 0, 0, 0, WRAP16(SCORE)};
+    ADVANCE(SLOT, "ERROR: Move stack overflow");
 }
 
 void SAVEENPASSANTMOVE(SQUARETYPE AFROM, SQUARETYPE ATO, SQUARETYPE AEP) {
@@ -90,7 +84,7 @@ void SAVEENPASSANTMOVE(SQUARETYPE AFROM, SQUARETYPE ATO, SQUARETYPE AEP) {
     MOVE.CASTLINGNR = 0;
     MOVE.EPFIELD = AEP;
     MOVE.VALUE = 100;
-    ADVANCE("ERROR: Move stack overflow");
+    ADVANCE(INDEX, "ERROR: Move stack overflow");
 }
 
 void SAVEPROMOTION(SQUARETYPE AFROM, SQUARETYPE ATO) {

@@ -189,10 +189,11 @@ for (const level of levels) {
   const r = rating.get(level.name);
   const ms = medianTime(level.depth);
   md.push(`| ${level.depth} | ${r.toFixed(0)} | ${(r - margin[i]).toFixed(0)} to ${(r + margin[i]).toFixed(0)} (±${margin[i].toFixed(0)}) | ` +
-    `${games(level.name)} | ${ms === null ? '' : `${ms} ms`} |`);
+    `${games(level.name)} | ${ms === null ? '' : ms === 0 ? 'under 1 ms' : `${ms} ms`} |`);
   dat.push([level.depth, r, r - margin[i], r + margin[i], ms ?? 0].map((x) => (typeof x === 'number' ? x.toFixed(1) : x)).join(' '));
   table.push(`{${level.depth}, ${r.toFixed(0)}}`);
 }
+md.push('', `As the engine's table of levels (depth, rating): ${table.join(', ')}.`);
 md.push('', 'The other engines, fitted with the levels:', '', '| engine | rating | 95 % interval | games |', '|---|---|---|---|');
 for (const name of unknown.filter((x) => !/^pelvorn-uci-depth/.test(x))) {
   const i = index.get(name);

@@ -57,13 +57,16 @@ function answer() {
   const next = script[moves.length];
   if (next === undefined) return; // the script is over: wait
   moves.push(next);
-  move(next);
-  // The claim in the same breath as the move, as engines send theirs.
-  if (options.fault === 'claim-after-move' && asked === options.at) send('1-0 {White mates}');
+  // The claim in the same breath as the move, as engines send theirs: one
+  // write, so that the runner cannot take the opponent's instant reply
+  // between the two lines.
+  if (options.fault === 'claim-after-move' && asked === options.at) move(next, '1-0 {White mates}');
+  else move(next);
 }
 
-function move(text) {
-  send(options.proto === 'uci' ? `bestmove ${text}` : `move ${text}`);
+function move(text, after) {
+  const line = options.proto === 'uci' ? `bestmove ${text}` : `move ${text}`;
+  send(after === undefined ? line : `${line}\n${after}`);
 }
 
 readline.createInterface({ input: process.stdin }).on('line', (line) => {

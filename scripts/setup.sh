@@ -16,8 +16,8 @@ if [ "$profile" = test ]; then
     packages+=(g++-multilib clang libclang-rt-14-dev xboard xvfb xauth fairymax procps)
     # The match runner's short matches.
     packages+=(stockfish)
-    # The WebAssembly build and the browser test.
-    packages+=(emscripten chromium)
+    # The WebAssembly build and the browser test; tsc for the npm package's declarations.
+    packages+=(emscripten chromium node-typescript)
     # pychess and gnome-chess, and the tools their tests drive them with.
     packages+=(pychess gnome-chess xdotool imagemagick dbus-daemon)
     # polyglot, through which xboard speaks to pelvorn-uci, and xclip for its Paste Position.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/game.h"
 #include "board/state.h"
 #include "protocol/commandloop.h"
 #include "version.h"

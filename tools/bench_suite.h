@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "board/game.h"
 #include "board/movestack.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"

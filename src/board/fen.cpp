@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/game.h"
 #include "board/pieces.h"
 #include "board/state.h"
 
@@ -10,12 +11,12 @@ namespace {
 
 // A FEN as read, before any of it reaches the engine's state.
 struct FENTYPE {
-    std::int16_t SQUARES[120];  // piece codes of the 10 x 12 board, the border included
-    std::int16_t SIDE;          // 1 white, -1 black
-    std::int16_t WHITEKING, BLACKKING;
-    bool RIGHTS[4];         // K Q k q; none without a castling field
-    std::int16_t EPSQUARE;  // 0 for "-"
-    int FIELDS;             // how many fields the text had
+    PIECETYPE SQUARES[120];  // piece codes of the 10 x 12 board, the border included
+    SIDETYPE SIDE;
+    SQUARETYPE WHITEKING, BLACKKING;
+    bool RIGHTS[4];       // K Q k q; none without a castling field
+    SQUARETYPE EPSQUARE;  // 0 for "-"
+    int FIELDS;           // how many fields the text had
 };
 
 enum RIGHTINDEX { WHITESHORT, WHITELONG, BLACKSHORT, BLACKLONG };
@@ -33,9 +34,9 @@ int PIECECODE(char ALETTER) {
 }
 
 // The square of a text such as "e3", 0 when it names none.
-std::int16_t SQUAREOF(std::string_view ATEXT) {
+SQUARETYPE SQUAREOF(std::string_view ATEXT) {
     if (ATEXT.size() != 2 || ATEXT[0] < 'a' || ATEXT[0] > 'h' || ATEXT[1] < '1' || ATEXT[1] > '8') return 0;
-    return static_cast<std::int16_t>(RANKSTEP * (ATEXT[1] - '1') + (ATEXT[0] - 'a') + A1);
+    return static_cast<SQUARETYPE>(RANKSTEP * (ATEXT[1] - '1') + (ATEXT[0] - 'a') + A1);
 }
 
 // The blank-separated fields of a text; tabs count as blanks.
@@ -131,7 +132,7 @@ std::string READFEN(std::string_view AFEN, FENTYPE& AREAD) {
 // first square each side's pieces could attack from is found by walking
 // the board's own directions.
 bool ATTACKED(const FENTYPE& AREAD, int AFIELD, int ASIDE) {
-    const std::int16_t* B = AREAD.SQUARES;
+    const PIECETYPE* B = AREAD.SQUARES;
     // A pawn of ASIDE attacks diagonally forwards, so it stands diagonally behind.
     if (B[AFIELD - ASIDE * 9] == PAWN * ASIDE || B[AFIELD - ASIDE * 11] == PAWN * ASIDE) return true;
     for (int K = 8; K <= 15; K++)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/table.h"
+#include "board/types.h"
 
 // A set of playing squares, one bit a square: bit 8 x (rank - 1) + (file - 1),
 // so a1 is bit 0, h1 bit 7, a8 bit 56. Ascending bits are ascending squares.
@@ -18,7 +19,7 @@ extern const CHECKEDTABLE<std::int8_t, 0, 119> SQUAREBIT;
 // The square of a bit, 0..63. Computed rather than looked up, so that the
 // compiler knows the result is a playing square and can drop the range
 // checks of the tables it then indexes.
-constexpr std::int16_t BITSQUARE(int ABIT) { return static_cast<std::int16_t>(10 * (ABIT >> 3) + (ABIT & 7) + 21); }
+constexpr SQUARETYPE BITSQUARE(int ABIT) { return static_cast<SQUARETYPE>(10 * (ABIT >> 3) + (ABIT & 7) + 21); }
 
 // The set of the square alone; empty for a border square.
 extern const CHECKEDTABLE<SQUARESET, 0, 119> SETOF;
@@ -50,8 +51,8 @@ void FOREACHBIT(SQUARESET ASET, VISITOR AVISIT) {
 }
 
 // The lowest and the highest square of a non-empty set.
-inline std::int16_t FIRSTSQUARE(SQUARESET ASET) { return BITSQUARE(LOWESTBIT(ASET)); }
-inline std::int16_t LASTSQUARE(SQUARESET ASET) { return BITSQUARE(HIGHESTBIT(ASET)); }
+inline SQUARETYPE FIRSTSQUARE(SQUARESET ASET) { return BITSQUARE(LOWESTBIT(ASET)); }
+inline SQUARETYPE LASTSQUARE(SQUARESET ASET) { return BITSQUARE(HIGHESTBIT(ASET)); }
 
 // The row (2 for rank 1 .. 9 for rank 8) and the file (1 = a .. 8 = h) of
 // the square of a bit, without dividing by 10.

@@ -8,14 +8,14 @@
 
 namespace {
 
-bool ISENEMY(std::int16_t APIECE) { return APIECE != BORDER && APIECE * SIDETOMOVE < 0; }
+bool ISENEMY(PIECETYPE APIECE) { return APIECE != BORDER && APIECE * SIDETOMOVE < 0; }
 
 }  // namespace
 
 // One step, two steps (noting the skipped square), captures towards the h-
 // and then the a-file for white, the a- and then the h-file for black; every
 // step onto the last rank is four promotions.
-void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES) {
+void GENERATEPAWNMOVES(SQUARETYPE AFROM, std::int16_t ALLMOVES) {
     const std::int16_t F = AFROM;
     if (SIDETOMOVE == 1) {
         const bool LASTSTEP = PASTSIXTHRANK(1, F);
@@ -66,7 +66,7 @@ void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES) {
 // Walks each direction of the piece's kind in OFFSET order. Sliders walk
 // over empty squares even when quiet moves are not wanted, so that their
 // captures at a distance are found.
-void GENERATEPIECEMOVES(std::int16_t AFROM, std::int16_t AKIND, std::int16_t ALLMOVES) {
+void GENERATEPIECEMOVES(SQUARETYPE AFROM, PIECETYPE AKIND, std::int16_t ALLMOVES) {
     const PIECEOFFSETTYPE& DIRECTIONS = FIGOFFSET(AKIND);
     const std::int16_t* const STEPS = OFFSET.RUN(DIRECTIONS.START, DIRECTIONS.ENDS);
     for (int I = DIRECTIONS.START; I <= DIRECTIONS.ENDS; I++) {
@@ -91,7 +91,7 @@ namespace {
 // order, found from the square sets: in each direction the nearest occupied
 // square is where the walk would stop, and a piece with no enemy in reach
 // has none at all.
-void GENERATEPIECECAPTURES(std::int16_t AFROM, std::int16_t AKIND) {
+void GENERATEPIECECAPTURES(SQUARETYPE AFROM, PIECETYPE AKIND) {
     const PIECEOFFSETTYPE& DIRECTIONS = FIGOFFSET(AKIND);
     const int BIT = SQUAREBIT(AFROM);
     const SQUARESET ENEMIES = SIDEBITS(1 - SIDETOMOVE);
@@ -182,7 +182,7 @@ void GENERATECASTLING() {
 // SIDE that moves along the line between them with nothing in between. The
 // test is written once and inlined for each side, so that the piece codes
 // are constants.
-std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE) {
+std::int16_t ATTACKINGFIELD(SQUARETYPE AFIELD, SIDETYPE SIDE) {
     // Only a playing square may be asked about. Checked once here, and then
     // the square is taken from its bit, so that the compiler knows it is a
     // playing square and every table read below is in range.

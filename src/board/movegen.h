@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "board/types.h"
+
 // Pushes the moves of the side to move at ply DEPTH onto the move stack,
 // leaving them in slots STACKLIMIT(DEPTH) .. STACKLIMIT(DEPTH + 1) - 1.
 // ALLMOVES 0 or below leaves out the quiet moves but keeps every capture,
@@ -10,7 +12,7 @@
 void GENERATEMOVES(std::int16_t ALLMOVES);
 
 // 1 when a piece of SIDE attacks the playing square AFIELD, else 0.
-std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE);
+std::int16_t ATTACKINGFIELD(SQUARETYPE AFIELD, SIDETYPE SIDE);
 
 // ---- The steps of a generation ----------------------------------------------------
 // GENERATEMOVES is built of these, in this order for each list; the tests'
@@ -18,10 +20,10 @@ std::int16_t ATTACKINGFIELD(std::int16_t AFIELD, std::int16_t SIDE);
 // them too.
 
 // The moves of the side to move's pawn on AFROM.
-void GENERATEPAWNMOVES(std::int16_t AFROM, std::int16_t ALLMOVES);
+void GENERATEPAWNMOVES(SQUARETYPE AFROM, std::int16_t ALLMOVES);
 // The moves of the side to move's piece of kind AKIND (not a pawn) on AFROM,
 // walking each of its directions square by square.
-void GENERATEPIECEMOVES(std::int16_t AFROM, std::int16_t AKIND, std::int16_t ALLMOVES);
+void GENERATEPIECEMOVES(SQUARETYPE AFROM, PIECETYPE AKIND, std::int16_t ALLMOVES);
 // The en-passant captures that the ply's en-passant square allows.
 void GENERATEENPASSANT();
 // The castling moves the side to move may make.

@@ -4,35 +4,16 @@
 #include <cstdlib>
 #include <initializer_list>
 
+// The search's memory, read for the ordering scores as moves are pushed.
+#include "search/ordering.h"
+
 CHECKEDTABLE<MOVETYPE, 0, STACKLAST> MOVESTACK;
 std::int16_t INDEX;
 PLYTABLE STACKLIMIT;
 
-CHECKEDTABLE<CHECKEDTABLE<FROMTOTYPE, 0, MAXPLY>, 0, MAXPLY> MVAR;
-CHECKEDTABLE<KILLERTYPE, 0, MAXPLY> KILLERTAB;
+PLYTABLE MOBILITY;
 
 namespace {
-
-// What a move earns for standing in the main line at this ply, for being the
-// first or the second killer, and for taking back on the square where the
-// opponent just captured.
-constexpr int MAINLINEBONUS = 500;
-constexpr int KILLER1BONUS = 250;
-constexpr int KILLER2BONUS = 150;
-constexpr int RECAPTUREBONUS = 300;
-
-bool SAMEMOVE(const FROMTOTYPE& AMOVE, std::int16_t AFROM, std::int16_t ATO) {
-    return AMOVE.FROMFIELD == AFROM && AMOVE.TOFIELD == ATO;
-}
-
-// The bonus of the first match: the main line's move at this ply, then the
-// two killers. The main line's entry is read as it stands, end marker or not.
-int MATCHBONUS(std::int16_t AFROM, std::int16_t ATO) {
-    if (SAMEMOVE(MVAR(0)(DEPTH), AFROM, ATO)) return MAINLINEBONUS;
-    if (SAMEMOVE(KILLERTAB(DEPTH).KILLER1, AFROM, ATO)) return KILLER1BONUS;
-    if (SAMEMOVE(KILLERTAB(DEPTH).KILLER2, AFROM, ATO)) return KILLER2BONUS;
-    return 0;
-}
 
 // A full stack ends the program in the middle of a game; that is a failure,
 // so it does not end with status 0.
@@ -52,9 +33,11 @@ void ADVANCE(const char* AOVERFLOWLINE) {
 
 }  // namespace
 
-void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO) {
+void CLEARMOBILITY() { MOBILITY = {}; }
+
+void SAVEMOVE(SQUARETYPE AFROM, SQUARETYPE ATO) {
     // Mobility counts the quiet moves of rooks and bishops only.
-    const std::int16_t PIECE = BOARD(AFROM);
+    const PIECETYPE PIECE = BOARD(AFROM);
     if ((SIDETOMOVE == 1 && (PIECE == BISHOP || PIECE == ROOK)) ||
         (SIDETOMOVE == -1 && (PIECE == -BISHOP || PIECE == -ROOK)))
         MOBILITY(DEPTH) = WRAP16(MOBILITY(DEPTH) + CENTERTABLE(ATO));
@@ -70,7 +53,7 @@ void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO) {
     ADVANCE(" ERROR: Move stack overflowed");
 }
 
-void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO) {
+void SAVECAPTUREMOVE(SQUARETYPE AFROM, SQUARETYPE ATO) {
     const int VICTIM = BOARD(ATO) < 0 ? -BOARD(ATO) : BOARD(ATO);
     if (VICTIM == KING) return;
     const int ATTACKER = BOARD(AFROM) < 0 ? -BOARD(AFROM) : BOARD(AFROM);
@@ -91,7 +74,7 @@ void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO) {
     ADVANCE("ERROR: Move stack overflow");
 }
 
-void SAVEENPASSANTMOVE(std::int16_t AFROM, std::int16_t ATO, std::int16_t AEP) {
+void SAVEENPASSANTMOVE(SQUARETYPE AFROM, SQUARETYPE ATO, SQUARETYPE AEP) {
     MOVETYPE& MOVE = MOVESTACK(INDEX);
     MOVE.FROMFIELD = AFROM;
     MOVE.TOFIELD = ATO;
@@ -103,12 +86,12 @@ void SAVEENPASSANTMOVE(std::int16_t AFROM, std::int16_t ATO, std::int16_t AEP) {
     ADVANCE("ERROR: Move stack overflow");
 }
 
-void SAVEPROMOTION(std::int16_t AFROM, std::int16_t ATO) {
+void SAVEPROMOTION(SQUARETYPE AFROM, SQUARETYPE ATO) {
     // A capture of a king is never pushed, so there is nothing to tag either.
     if (BOARD(ATO) == KING || BOARD(ATO) == -KING) return;
     const bool QUIET = BOARD(ATO) == EMPTY;
     // Queen first: with equal scores it is handed out first.
-    for (std::int16_t PIECE : {QUEEN, KNIGHT, BISHOP, ROOK}) {
+    for (PIECETYPE PIECE : {QUEEN, KNIGHT, BISHOP, ROOK}) {
         if (QUIET)
             SAVEMOVE(AFROM, ATO);
         else

@@ -1,5 +1,5 @@
-// The move stack, where every move the engine considers lives, and the
-// ordering memory (main line and killers) that scores moves as they are pushed.
+// The move stack, where every move the engine considers lives, scored for the
+// search's ordering as it is pushed, and the mobility that generation counts.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,13 @@
 // ---- Move records ---------------------------------------------------------------
 
 struct MOVETYPE {
-    std::int16_t FROMFIELD;      // square the piece leaves
-    std::int16_t TOFIELD;        // square it reaches; the king's square for castling
-    std::int16_t CAPTUREDPIECE;  // kind taken, 0 none, 1 also en passant; never a king
-    std::int16_t PROMOTEDPIECE;  // 5 queen, 4 knight, 3 bishop, 2 rook; 0 none
-    std::int16_t CASTLINGNR;     // 0 none, 1 king's side, 2 queen's side
-    std::int16_t EPFIELD;        // double step: square skipped; en passant: square of the pawn taken
-    std::int16_t VALUE;          // ordering score, higher first; HANDEDOUT once the search took it
+    SQUARETYPE FROMFIELD;     // square the piece leaves
+    SQUARETYPE TOFIELD;       // square it reaches; the king's square for castling
+    PIECETYPE CAPTUREDPIECE;  // kind taken, 0 none, 1 also en passant; never a king
+    PIECETYPE PROMOTEDPIECE;  // 5 queen, 4 knight, 3 bishop, 2 rook; 0 none
+    std::int16_t CASTLINGNR;  // 0 none, 1 king's side, 2 queen's side
+    SQUARETYPE EPFIELD;       // double step: square skipped; en passant: square of the pawn taken
+    SCORETYPE VALUE;          // ordering score, higher first; HANDEDOUT once the search took it
 };
 
 // Last slot of the move stack. Nineteen lists of 400 moves would still fit,
@@ -31,31 +31,25 @@ extern PLYTABLE STACKLIMIT;
 
 // The score of a move that the search has handed out already: no move can
 // score this low on its own.
-constexpr std::int16_t HANDEDOUT = -NOBOUND;
+constexpr SCORETYPE HANDEDOUT = -NOBOUND;
 
-// ---- Ordering memory --------------------------------------------------------------
+// ---- Mobility ---------------------------------------------------------------------
 
-struct FROMTOTYPE {
-    std::int16_t FROMFIELD;  // 0: no move, and the end of a line in MVAR
-    std::int16_t TOFIELD;
-};
+// Per ply: the centre-weighted quiet moves of rooks and bishops in the list
+// generated last at that ply. Generation zeroes and sums it; the assessment
+// reads the difference to the ply before.
+extern PLYTABLE MOBILITY;
 
-struct KILLERTYPE {
-    FROMTOTYPE KILLER1;  // the move of the latest cut-off at this ply
-    FROMTOTYPE KILLER2;  // the KILLER1 before it
-};
-
-// MVAR(r)(c): the best line found below the node at ply r, from column r on.
-// Row 0 is the main line of the root, which orders the moves of every ply.
-// Zero at start and never cleared, nor is KILLERTAB.
-extern CHECKEDTABLE<CHECKEDTABLE<FROMTOTYPE, 0, MAXPLY>, 0, MAXPLY> MVAR;
-extern CHECKEDTABLE<KILLERTYPE, 0, MAXPLY> KILLERTAB;
+// Zeroes every ply's mobility, for a decision that must not depend on the
+// ones before it.
+void CLEARMOBILITY();
 
 // ---- Pushing moves ------------------------------------------------------------------
 // Each writes one record at INDEX with its ordering score and advances INDEX;
-// the caller may still complete the record at INDEX - 1.
+// the caller may still complete the record at INDEX - 1. The score counts the
+// search's main line and killers (search/ordering.h).
 
-void SAVEMOVE(std::int16_t AFROM, std::int16_t ATO);
-void SAVECAPTUREMOVE(std::int16_t AFROM, std::int16_t ATO);
-void SAVEENPASSANTMOVE(std::int16_t AFROM, std::int16_t ATO, std::int16_t AEP);
-void SAVEPROMOTION(std::int16_t AFROM, std::int16_t ATO);
+void SAVEMOVE(SQUARETYPE AFROM, SQUARETYPE ATO);
+void SAVECAPTUREMOVE(SQUARETYPE AFROM, SQUARETYPE ATO);
+void SAVEENPASSANTMOVE(SQUARETYPE AFROM, SQUARETYPE ATO, SQUARETYPE AEP);
+void SAVEPROMOTION(SQUARETYPE AFROM, SQUARETYPE ATO);

@@ -10,11 +10,11 @@ CHECKEDTABLE<BOTHCOLOURTYPES, 0, 9> ROOKS;
 namespace {
 
 // The side's set of a piece: index 2 for white, 0 for black.
-SQUARESET& SIDESET(std::int16_t APIECE) { return SIDEBITS(APIECE > 0 ? 2 : 0); }
+SQUARESET& SIDESET(PIECETYPE APIECE) { return SIDEBITS(APIECE > 0 ? 2 : 0); }
 
 }  // namespace
 
-void COUNTPIECE(std::int16_t AFIELD, std::int16_t APIECE, int ACHANGE) {
+void COUNTPIECE(SQUARETYPE AFIELD, PIECETYPE APIECE, int ACHANGE) {
     const int LFILE = FILEOFBIT(SQUAREBIT(AFIELD));
     switch (APIECE) {
         case PAWN:
@@ -33,7 +33,7 @@ void COUNTPIECE(std::int16_t AFIELD, std::int16_t APIECE, int ACHANGE) {
     }
 }
 
-void MOVEPIECE(std::int16_t AFROM, std::int16_t ATO) {
+void MOVEPIECE(SQUARETYPE AFROM, SQUARETYPE ATO) {
     const std::int16_t PIECE = BOARD(AFROM);
     const SQUARESET BOTH = SETOF(AFROM) | SETOF(ATO);
     PIECEBITS(PIECE) ^= BOTH;
@@ -44,7 +44,7 @@ void MOVEPIECE(std::int16_t AFROM, std::int16_t ATO) {
     BOARD(AFROM) = EMPTY;
 }
 
-void REMOVEPIECE(std::int16_t AFIELD) {
+void REMOVEPIECE(SQUARETYPE AFIELD) {
     const std::int16_t PIECE = BOARD(AFIELD);
     PIECEBITS(PIECE) ^= SETOF(AFIELD);
     SIDESET(PIECE) ^= SETOF(AFIELD);
@@ -52,7 +52,7 @@ void REMOVEPIECE(std::int16_t AFIELD) {
     BOARD(AFIELD) = EMPTY;
 }
 
-void PLACEPIECE(std::int16_t AFIELD, std::int16_t APIECE) {
+void PLACEPIECE(SQUARETYPE AFIELD, PIECETYPE APIECE) {
     PIECEBITS(APIECE) ^= SETOF(AFIELD);
     SIDESET(APIECE) ^= SETOF(AFIELD);
     COUNTPIECE(AFIELD, APIECE, 1);

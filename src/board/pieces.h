@@ -38,18 +38,18 @@ extern CHECKEDTABLE<BOTHCOLOURTYPES, 0, 9> ROOKS;
 // Adds ACHANGE (1 for a piece set down, -1 for one lifted) to the counts of
 // APIECE on the playing square AFIELD: a pawn's file and the two squares it
 // attacks, a rook's file; other pieces count nothing.
-void COUNTPIECE(std::int16_t AFIELD, std::int16_t APIECE, int ACHANGE);
+void COUNTPIECE(SQUARETYPE AFIELD, PIECETYPE APIECE, int ACHANGE);
 
 // ---- Changing the board ----------------------------------------------------------------
 // The three ways a move changes the board. Each writes BOARD and keeps the
 // square sets and the counts in step with it.
 
 // The piece on AFROM goes to the empty square ATO.
-void MOVEPIECE(std::int16_t AFROM, std::int16_t ATO);
+void MOVEPIECE(SQUARETYPE AFROM, SQUARETYPE ATO);
 // The occupied square AFIELD becomes empty.
-void REMOVEPIECE(std::int16_t AFIELD);
+void REMOVEPIECE(SQUARETYPE AFIELD);
 // APIECE is set down on the empty square AFIELD.
-void PLACEPIECE(std::int16_t AFIELD, std::int16_t APIECE);
+void PLACEPIECE(SQUARETYPE AFIELD, PIECETYPE APIECE);
 
 // Recounts the square sets and the counts from BOARD, for a board written
 // directly (the reset, a position set up from a FEN).

@@ -2,13 +2,13 @@
 // rules of each side single out.
 #pragma once
 
-#include <cstdint>
+#include "board/types.h"
 
 // ---- Squares ------------------------------------------------------------------
 // 10 x (rank + 1) + file, files a..h = 1..8: +10 is a rank up, +1 a file right.
 
 // clang-format off
-enum SQUARENAME : std::int16_t {
+enum SQUARENAME : SQUARETYPE {
     A1 = 21, B1, C1, D1, E1, F1, G1, H1,
     A2 = 31, B2, C2, D2, E2, F2, G2, H2,
     A3 = 41, B3, C3, D3, E3, F3, G3, H3,

@@ -1,42 +1,20 @@
 #include "board/state.h"
 
-#include "board/movestack.h"
-#include "board/pieces.h"
-#include "board/squares.h"
-
-CHECKEDTABLE<std::int16_t, 0, 119> BOARD;
-std::int16_t WKING;
-std::int16_t BKING;
-std::int16_t SIDETOMOVE;
+CHECKEDTABLE<PIECETYPE, 0, 119> BOARD;
+SQUARETYPE WKING;
+SQUARETYPE BKING;
+SIDETYPE SIDETOMOVE;
 std::int16_t DEPTH;
 
 PLYTABLE EPFIELD;
 PLYTABLE MATERIALBALANCE;
 PLYTABLE MATERIALTOTAL;
 PLYTABLE TOFIELD;
-PLYTABLE MOBILITY;
 
 CHECKEDTABLE<std::int16_t, 0, 98> MOVECONTROL;
 CHECKEDTABLE<std::int16_t, 0, 2> CASTLING;
 
 // clang-format off
-
-// The start position on the 10 x 12 board: two border rows above and below
-// and a border column on each side keep every knight jump inside 0..119.
-const CHECKEDTABLE<std::int16_t, 0, 119> INITIALPOSITION = {{
-    100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
-    100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
-    100,   2,   4,   3,   5,   6,   3,   4,   2, 100,   // rank 1
-    100,   1,   1,   1,   1,   1,   1,   1,   1, 100,   // rank 2
-    100,   0,   0,   0,   0,   0,   0,   0,   0, 100,
-    100,   0,   0,   0,   0,   0,   0,   0,   0, 100,
-    100,   0,   0,   0,   0,   0,   0,   0,   0, 100,
-    100,   0,   0,   0,   0,   0,   0,   0,   0, 100,
-    100,  -1,  -1,  -1,  -1,  -1,  -1,  -1,  -1, 100,   // rank 7
-    100,  -2,  -4,  -3,  -5,  -6,  -3,  -4,  -2, 100,   // rank 8
-    100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
-    100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
-}};
 
 // Directions as steps of the square index. 0..3 diagonals, 4..7 orthogonals,
 // 8..15 knight jumps. The order is the order in which a piece's moves are
@@ -62,7 +40,7 @@ const CHECKEDTABLE<PIECEOFFSETTYPE, 0, 6> FIGOFFSET = {{
 const CHECKEDTABLE<char, 0, 6> FIGSYMBOL = {{'.', 'P', 'R', 'B', 'N', 'Q', 'K'}};
 
 // Material in hundredths of a pawn; the bishop is worth a little more than the knight.
-const CHECKEDTABLE<std::int16_t, 0, 6> PIECEMATERIAL = {{0, 100, 500, 350, 325, 900, 0}};
+const CHECKEDTABLE<SCORETYPE, 0, 6> PIECEMATERIAL = {{0, 100, 500, 350, 325, 900, 0}};
 
 // Centrality per square, for the mobility count and the assessment. Every
 // entry is even, so halving it is exact.
@@ -80,19 +58,3 @@ const CHECKEDTABLE<std::int16_t, 0, 98> CENTERTABLE = {{
 }};
 
 // clang-format on
-
-void INITIALIZE() {
-    for (int I = 0; I <= 119; I++) BOARD(I) = INITIALPOSITION(I);
-    INITPIECES();
-    WKING = E1;
-    BKING = E8;
-    for (int I = 0; I <= 2; I++) CASTLING(I) = 0;
-    for (int I = A1; I <= H8; I++) MOVECONTROL(I) = 0;
-    EPFIELD(0) = 0;
-    MATERIALTOTAL(0) = 6500;
-    MATERIALBALANCE(0) = 0;
-    // The root list always starts at the first slot of the move stack.
-    STACKLIMIT(0) = 0;
-    DEPTH = 0;
-    SIDETOMOVE = 1;
-}

@@ -1,26 +1,25 @@
-// The board, the game state and the constant tables: the data model that
-// every routine of the engine reads and writes directly.
+// The board, the game state and the constant tables. Every routine of the
+// engine reads them directly; a new game (board/game.h), FEN set-up and
+// making moves write the game state.
 #pragma once
 
 #include <cstdint>
 
 #include "board/squares.h"
 #include "board/table.h"
+#include "board/types.h"
 
 // ---- Codes ------------------------------------------------------------------
-// Squares: 10 x (rank + 1) + file on a 10 x 12 board, a1 = 21 ... h8 = 98.
-// Pieces: 0 empty, 1 pawn, 2 rook, 3 bishop, 4 knight, 5 queen, 6 king;
-// positive white, negative black, 100 a border square.
-// Sides: 1 white, -1 black.
+// Squares, pieces and sides as board/types.h describes them.
 
-constexpr std::int16_t EMPTY = 0;
-constexpr std::int16_t PAWN = 1;
-constexpr std::int16_t ROOK = 2;
-constexpr std::int16_t BISHOP = 3;
-constexpr std::int16_t KNIGHT = 4;
-constexpr std::int16_t QUEEN = 5;
-constexpr std::int16_t KING = 6;
-constexpr std::int16_t BORDER = 100;
+constexpr PIECETYPE EMPTY = 0;
+constexpr PIECETYPE PAWN = 1;
+constexpr PIECETYPE ROOK = 2;
+constexpr PIECETYPE BISHOP = 3;
+constexpr PIECETYPE KNIGHT = 4;
+constexpr PIECETYPE QUEEN = 5;
+constexpr PIECETYPE KING = 6;
+constexpr PIECETYPE BORDER = 100;
 
 constexpr int MAXPLY = 19;  // per-ply tables hold plies 0..19
 
@@ -29,12 +28,12 @@ using PLYTABLE = CHECKEDTABLE<std::int16_t, 0, MAXPLY>;
 // ---- Game state ---------------------------------------------------------------
 
 // Piece code on every square; the border always holds 100.
-extern CHECKEDTABLE<std::int16_t, 0, 119> BOARD;
+extern CHECKEDTABLE<PIECETYPE, 0, 119> BOARD;
 // Squares of the two kings.
-extern std::int16_t WKING;
-extern std::int16_t BKING;
+extern SQUARETYPE WKING;
+extern SQUARETYPE BKING;
 // Side to move in the position on BOARD.
-extern std::int16_t SIDETOMOVE;
+extern SIDETYPE SIDETOMOVE;
 // Ply of the position on BOARD; 0 is the root of the current line.
 extern std::int16_t DEPTH;
 
@@ -43,7 +42,6 @@ extern PLYTABLE EPFIELD;          // square skipped by the double step that made
 extern PLYTABLE MATERIALBALANCE;  // material of the side to move minus its opponent's
 extern PLYTABLE MATERIALTOTAL;    // non-pawn, non-king material of both sides
 extern PLYTABLE TOFIELD;          // destination of the move that made ply d; entry 0 stays 0
-extern PLYTABLE MOBILITY;         // centre-weighted quiet rook and bishop moves of the last generation
 
 // Moves of the current line that started or ended on each square; a count
 // above 0 on a king or rook home square withdraws castling on that side.
@@ -59,16 +57,8 @@ struct PIECEOFFSETTYPE {
     std::int16_t LONGPATHS;  // 1: slides on until blocked
 };
 
-extern const CHECKEDTABLE<std::int16_t, 0, 119> INITIALPOSITION;
 extern const CHECKEDTABLE<std::int16_t, 0, 15> OFFSET;
 extern const CHECKEDTABLE<PIECEOFFSETTYPE, 0, 6> FIGOFFSET;
 extern const CHECKEDTABLE<char, 0, 6> FIGSYMBOL;
-extern const CHECKEDTABLE<std::int16_t, 0, 6> PIECEMATERIAL;
+extern const CHECKEDTABLE<SCORETYPE, 0, 6> PIECEMATERIAL;
 extern const CHECKEDTABLE<std::int16_t, 0, 98> CENTERTABLE;
-
-// ---- Reset --------------------------------------------------------------------
-
-// Start position, white to move. Resets only the game: the move stack, the
-// search's ordering memory and the scratch per-ply entries keep what the
-// previous game left. Which side the engine plays is the front end's.
-void INITIALIZE();

@@ -4,8 +4,8 @@
 // nor define it.
 #pragma once
 
-#include <cstdint>
+#include "board/types.h"
 
 // Stops the program when a fast form disagrees with its plain form in the
 // position on the board, searched with the window AALPHA..ABETA.
-void VERIFYNODE(std::int16_t AALPHA, std::int16_t ABETA);
+void VERIFYNODE(SCORETYPE AALPHA, SCORETYPE ABETA);

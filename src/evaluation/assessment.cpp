@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "board/movegen.h"
+#include "board/movestack.h"
 #include "board/pieces.h"
 #include "board/scores.h"
 #include "board/state.h"
@@ -189,7 +190,7 @@ int KINGSAFETY(int ASIDE, int AFIELD, const BOTHCOLOURTYPES* AFILEPAWNS, const B
 
 // Everything it calls is folded into it: it runs at every node, and a 32-bit
 // build pays dearly for each call.
-[[gnu::flatten]] std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t SIDE) {
+[[gnu::flatten]] SCORETYPE ASSESSPOSITION(SCORETYPE AALPHA, SCORETYPE ABETA, SIDETYPE SIDE) {
     // 1. King capture and check.
     if (SIDE == 1) {
         if (ATTACKINGFIELD(BKING, 1) == 1) return KINGCAPTURED(DEPTH);

@@ -14,7 +14,7 @@ extern std::int16_t INCHECK;
 // keeps its value); otherwise material plus position, and INCHECK tells
 // whether SIDE is in check. AALPHA and ABETA only allow the early exit on
 // material.
-std::int16_t ASSESSPOSITION(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t SIDE);
+SCORETYPE ASSESSPOSITION(SCORETYPE AALPHA, SCORETYPE ABETA, SIDETYPE SIDE);
 
 // ---- Terms shared with the tests' plain assessment ------------------------------------
 

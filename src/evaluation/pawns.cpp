@@ -5,7 +5,7 @@
 
 // clang-format off
 
-const CHECKEDTABLE<std::int16_t, 0, 88> WPFIELDVALUE = {{
+const CHECKEDTABLE<SCORETYPE, 0, 88> WPFIELDVALUE = {{
      0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
      0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
      0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
@@ -18,7 +18,7 @@ const CHECKEDTABLE<std::int16_t, 0, 88> WPFIELDVALUE = {{
 }};
 
 // The white table turned upside down.
-const CHECKEDTABLE<std::int16_t, 0, 88> BPFIELDVALUE = {{
+const CHECKEDTABLE<SCORETYPE, 0, 88> BPFIELDVALUE = {{
      0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
      0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
      0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
@@ -129,7 +129,7 @@ int PIECETERMS(int ASIDE, int AFIELD, int AROW, int AADVANCE, PIECETERMSTYPE AMO
     return VALUE;
 }
 
-std::int16_t PAWNASSESSMENT(int ASIDE, int AFIELD, int AROW, int ADEVELOPED, int AADVANCE) {
+SCORETYPE PAWNASSESSMENT(int ASIDE, int AFIELD, int AROW, int ADEVELOPED, int AADVANCE) {
     const VERDICTTYPE VERDICT = PAWNSTRUCTURE(ASIDE, AFIELD, AROW, ADEVELOPED, AADVANCE);
     return WRAP16(VERDICT.VALUE + PIECETERMS(ASIDE, AFIELD, AROW, AADVANCE, VERDICT.MORE));
 }
@@ -168,11 +168,11 @@ std::uint32_t FOLD(SQUARESET ASET) {
 
 }  // namespace
 
-std::int16_t WPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED) {
+SCORETYPE WPASSESSMENT(SQUARETYPE AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED) {
     return PAWNASSESSMENT(1, AFIELD, AROW, ADEVELOPED, ADVANCEOF(1, ACOLUMN));
 }
 
-std::int16_t BPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED) {
+SCORETYPE BPASSESSMENT(SQUARETYPE AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED) {
     return PAWNASSESSMENT(-1, AFIELD, AROW, ADEVELOPED, ADVANCEOF(-1, ACOLUMN));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/table.h"
+#include "board/types.h"
 
 // Below this much non-pawn material (MATERIALTOTAL) the game counts as an
 // ending: kings walk to the centre and passed pawns are worth far more.
@@ -11,14 +12,14 @@
 constexpr int ENDINGMATERIAL = 2700;
 
 // Square tables for white and black pawns, indexed by square (0..88).
-extern const CHECKEDTABLE<std::int16_t, 0, 88> WPFIELDVALUE;
-extern const CHECKEDTABLE<std::int16_t, 0, 88> BPFIELDVALUE;
+extern const CHECKEDTABLE<SCORETYPE, 0, 88> WPFIELDVALUE;
+extern const CHECKEDTABLE<SCORETYPE, 0, 88> BPFIELDVALUE;
 
 // ACOLUMN carries the square's row (AFIELD div 10) and AROW its file
 // (AFIELD mod 10); ADEVELOPED is the owner's development count. The tables
 // of INITASSESSMENT must describe the current board.
-std::int16_t WPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED);
-std::int16_t BPASSESSMENT(std::int16_t AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED);
+SCORETYPE WPASSESSMENT(SQUARETYPE AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED);
+SCORETYPE BPASSESSMENT(SQUARETYPE AFIELD, std::int16_t ACOLUMN, std::int16_t AROW, std::int16_t ADEVELOPED);
 
 // The sum over the pawns on the board of WPASSESSMENT less the sum of
 // BPASSESSMENT, given the development counts of the two sides, as the

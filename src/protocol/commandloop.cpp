@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 
+#include "board/game.h"
 #include "board/makemove.h"
 #include "board/scores.h"
 #include "board/state.h"

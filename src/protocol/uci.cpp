@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/game.h"
 #include "board/makemove.h"
 #include "board/movestack.h"
 #include "board/perft.h"

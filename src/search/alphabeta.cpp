@@ -7,6 +7,7 @@
 #include "board/scores.h"
 #include "evaluation/assessment.h"
 #include "search/movepick.h"
+#include "search/ordering.h"
 #ifdef PELVORN_VERIFY
 #include "board/verify.h"
 #endif
@@ -35,7 +36,7 @@ void COPYMAINVARIANT(std::int16_t CURRMOVE) {
     }
 }
 
-[[gnu::flatten]] std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE) {
+[[gnu::flatten]] SCORETYPE ALPHABETA(SCORETYPE AALPHA, SCORETYPE ABETA, std::int16_t DISTANCE) {
     NODES++;
 
 #ifdef PELVORN_VERIFY

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "board/types.h"
+
 // Calls of ALPHABETA since the program started; the bench's signature.
 extern std::uint64_t NODES;
 
@@ -13,7 +15,7 @@ extern std::int16_t MAXEXTENSION;
 // The value of the position on the board for the side to move, searched
 // DISTANCE plies deep (0 or less: captures only) with the window
 // AALPHA..ABETA. Leaves the board, DEPTH and SIDETOMOVE as it found them.
-std::int16_t ALPHABETA(std::int16_t AALPHA, std::int16_t ABETA, std::int16_t DISTANCE);
+SCORETYPE ALPHABETA(SCORETYPE AALPHA, SCORETYPE ABETA, std::int16_t DISTANCE);
 
 // Makes the move in slot CURRMOVE the head of row DEPTH of MVAR, followed by
 // the line in row DEPTH + 1, end marker included.

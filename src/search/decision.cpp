@@ -12,7 +12,7 @@
 namespace {
 
 // Searches root move AMOVE with the window ALPHA..BETA, from the engine's view.
-std::int16_t SEARCHROOTMOVE(std::int16_t AMOVE, std::int16_t ALPHA, std::int16_t BETA, std::int16_t ADISTANCE) {
+SCORETYPE SEARCHROOTMOVE(std::int16_t AMOVE, SCORETYPE ALPHA, SCORETYPE BETA, std::int16_t ADISTANCE) {
     PERFORMMOVE(AMOVE);
     const std::int16_t VALUE = WRAP16(-ALPHABETA(WRAP16(-BETA), WRAP16(-ALPHA), WRAP16(ADISTANCE - 1)));
     TAKEBACKMOVE(AMOVE);
@@ -123,5 +123,5 @@ DECISIONTYPE DECIDEMOVE() {
 void CLEARSEARCHMEMORY() {
     MVAR = {};
     KILLERTAB = {};
-    MOBILITY = {};
+    CLEARMOBILITY();
 }

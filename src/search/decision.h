@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/movestack.h"
+#include "search/ordering.h"
 
 // The nominal search depth: the number of iterations of the deepening.
 constexpr std::int16_t MINDEPTH = 4;
@@ -20,7 +21,7 @@ enum DECISIONKINDTYPE : std::int16_t {
 // What one iteration of the deepening left behind.
 struct ITERATIONTYPE {
     std::int16_t DISTANCE;        // its nominal depth, 1..MINDEPTH
-    std::int16_t VALUE;           // the best root move's value, the engine's view
+    SCORETYPE VALUE;              // the best root move's value, the engine's view
     std::uint64_t NODES;          // calls of ALPHABETA since the decision began
     std::uint64_t MICROSECONDS;   // time since the decision began
     FROMTOTYPE LINE[MAXPLY + 1];  // the main line, ended by a FROMFIELD of 0
@@ -29,7 +30,7 @@ struct ITERATIONTYPE {
 struct DECISIONTYPE {
     DECISIONKINDTYPE KIND;
     MOVETYPE MOVE;        // the move played, for MOVEPLAYED
-    std::int16_t VALUE;   // the engine's value of it
+    SCORETYPE VALUE;      // the engine's value of it
     std::uint64_t NODES;  // calls of ALPHABETA for the whole decision
     std::int16_t ITERATIONS;
     ITERATIONTYPE REPORT[MINDEPTH];  // the first ITERATIONS entries

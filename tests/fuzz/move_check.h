@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "board/game.h"
 #include "board/movestack.h"
 #include "board/state.h"
+#include "search/ordering.h"
 #include "game_state_check.h"
 #include "move_steps.h"
 #include "pelvorn.h"

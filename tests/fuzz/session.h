@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/game.h"
 #include "board/movestack.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"
@@ -25,6 +26,7 @@
 #include "protocol/commandloop.h"
 #include "protocol/reader.h"
 #include "search/alphabeta.h"
+#include "search/ordering.h"
 #include "support/oracle.h"
 
 namespace FUZZSESSION {

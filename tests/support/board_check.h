@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/game.h"
 #include "board/movestack.h"
 #include "board/state.h"
 #include "support/child_process.h"

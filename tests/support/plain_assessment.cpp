@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "board/movestack.h"
 #include "board/scores.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"

@@ -9,7 +9,7 @@
 #include "support/oracle.h"
 #include "board/verify.h"
 
-void VERIFYNODE(std::int16_t AALPHA, std::int16_t ABETA) {
+void VERIFYNODE(SCORETYPE AALPHA, SCORETYPE ABETA) {
     const std::string PROBLEMS = COMPAREFASTFORMS(AALPHA, ABETA);
     if (PROBLEMS.empty()) return;
     std::fprintf(stderr, "pelvorn: a fast form disagrees with its plain form: %s\n", PROBLEMS.c_str());

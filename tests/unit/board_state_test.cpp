@@ -1,12 +1,14 @@
 // INITIALIZE: what a new game resets, and what it deliberately leaves alone.
 #include <gtest/gtest.h>
 
+#include "board/game.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movestack.h"
 #include "board/state.h"
 #include "evaluation/assessment.h"
 #include "search/alphabeta.h"
+#include "search/ordering.h"
 #include "support/board_check.h"
 #include "support/position.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/game.h"
 #include "board/makemove.h"
 #include "board/movestack.h"
 #include "board/pieces.h"
@@ -14,6 +15,7 @@
 #include "protocol/moveinput.h"
 #include "search/alphabeta.h"
 #include "search/decision.h"
+#include "search/ordering.h"
 #include "support/board_check.h"
 
 namespace {

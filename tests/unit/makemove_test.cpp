@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "board/movestack.h"
 #include "board/state.h"
+#include "search/ordering.h"
 #include "support/board_check.h"
 #include "support/position.h"
 

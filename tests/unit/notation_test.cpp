@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/game.h"
 #include "board/state.h"
 #include "protocol/notation.h"
 

@@ -1,6 +1,7 @@
 // WPASSESSMENT and BPASSESSMENT: one pawn's value for its owner.
 #include <gtest/gtest.h>
 
+#include "board/game.h"
 #include "board/state.h"
 #include "evaluation/pawns.h"
 #include "evaluation/preparation.h"

@@ -2,6 +2,7 @@
 // pawns attack, recounted from the board.
 #include <gtest/gtest.h>
 
+#include "board/game.h"
 #include "board/state.h"
 #include "evaluation/preparation.h"
 #include "support/position.h"

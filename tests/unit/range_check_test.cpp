@@ -11,6 +11,7 @@
 #include "evaluation/preparation.h"
 #include "search/alphabeta.h"
 #include "search/movepick.h"
+#include "search/ordering.h"
 #include "support/board_check.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "board/game.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movestack.h"
@@ -17,6 +18,7 @@
 #include "evaluation/assessment.h"
 #include "search/alphabeta.h"
 #include "search/movepick.h"
+#include "search/ordering.h"
 #include "support/position.h"
 
 namespace {

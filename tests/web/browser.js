@@ -14,7 +14,7 @@
 // - a promotion through the chooser, and the chooser, a picked-up piece and a
 //   drag left pending while a new game, a change of side or a reload comes;
 // - the phone held sideways: the status in view; the licences as text; the
-//   page offline after the first visit.
+//   icons and the description; the page offline after the first visit.
 // Throughout: the board (once the engine's reply is drawn: the page takes
 // your move while it is), the marks (last move, check, legal targets), the
 // move list, the announcements and the engine's move in words match the
@@ -1163,6 +1163,30 @@ async function offline(session) {
   });
   check(manifest.start_url && manifest.icons && manifest.icons.length > 0 && manifest.display === 'standalone',
     `the manifest ${json(manifest)}`);
+  // Every icon as the browser decodes it, at its stated size: the manifest's
+  // (a maskable one among them, for the home screens that cut their own
+  // shape) and the apple-touch-icon; and a description for search results.
+  const icons = await page.evaluate(async (listed) => {
+    const size = (href) => new Promise((resolve) => {
+      const image = new Image();
+      image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}`);
+      image.onerror = () => resolve('broken');
+      image.src = new URL(href, document.querySelector('link[rel="manifest"]').href).href;
+    });
+    const touch = document.querySelector('link[rel="apple-touch-icon"]');
+    return {
+      manifest: await Promise.all(listed.map(async (icon) => ({ ...icon, decoded: await size(icon.src) }))),
+      touch: touch ? await size(touch.href) : 'missing',
+      description: document.querySelector('meta[name="description"]')?.content || '',
+    };
+  }, manifest.icons);
+  for (const icon of icons.manifest) {
+    check(icon.decoded !== 'broken' && (icon.sizes === 'any' || icon.sizes === icon.decoded),
+      `the manifest's icon ${icon.src} (${icon.sizes}) decodes as ${icon.decoded}`);
+  }
+  check(icons.manifest.some((icon) => icon.purpose === 'maskable' && icon.sizes === '512x512'), 'no maskable icon of 512x512');
+  check(icons.touch === '180x180', `the apple-touch-icon: ${icons.touch}`);
+  check(icons.description.length >= 50, `the meta description: "${icons.description}"`);
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
   await page.reload();

@@ -5,15 +5,16 @@
 // hostile page or client can send: NUL bytes, traversal plain and encoded,
 // an unreadable file, links out of the site, broken escapes, absurd and
 // broken headers, rubbish instead of HTTP, answers cut off, many connections
-// at once. After each the process must be alive and answer; nothing outside
-// the site may be sent; no file descriptor may be left open. Also checked:
-// ETags and 304s, compressed answers, the address bound (127.0.0.1 unless
-// HOST says otherwise).
+// at once, named pipes inside the site. After each the process must be alive
+// and answer; nothing outside the site may be sent; no file descriptor may
+// be left open. Also checked: ranges (one, several, unsatisfiable), ETags
+// and 304s, compressed answers, the address bound (127.0.0.1 unless HOST
+// says otherwise).
 //
 //   node server.js --modules DIR   (DIR: node_modules holding serve-handler and compression)
 'use strict';
 
-const { spawn } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const net = require('net');
@@ -63,7 +64,10 @@ function makeFixture() {
   fs.symlinkSync('../outside/secret.txt', path.join(site, 'link.txt'));
   fs.symlinkSync('../outside', path.join(site, 'dirlink'));
   fs.symlinkSync('/etc/passwd', path.join(site, 'passwd'));
-  for (const dir of [top, site, outside, path.join(site, 'sub')]) fs.chmodSync(dir, 0o755);
+  // Named pipes that no one writes: opening one for reading waits for a writer.
+  fs.mkdirSync(path.join(site, 'piped'));
+  execFileSync('mkfifo', ['-m', '0644', path.join(site, 'pipe.wasm'), path.join(site, 'piped', 'index.html')]);
+  for (const dir of [top, site, outside, path.join(site, 'sub'), path.join(site, 'piped')]) fs.chmodSync(dir, 0o755);
   // The server and its packages beside the site, where the user nobody can
   // read them wherever this tree lies.
   const server = path.join(top, 'server');
@@ -190,11 +194,61 @@ async function main() {
       await stillAnswers(server, `GET ${line} on the wire`);
     }
 
-    // Methods, ranges, rubbish and absurd headers.
+    // Named pipes are refused unopened, more of them at once than node has
+    // file threads. Afterwards none has a reader: opening one to write
+    // without waiting fails with ENXIO.
+    const piped = await Promise.all(Array.from({ length: 8 }, (_, i) => request(server, i % 2 ? '/pipe.wasm' : '/piped/')));
+    for (const r of piped) check(!r.error && r.status === 403, `a named pipe: ${r.error ? r.error.message : `status ${r.status}`}`);
+    await stillAnswers(server, 'requests for named pipes');
+    for (const pipe of ['pipe.wasm', 'piped/index.html']) {
+      let code = null;
+      try {
+        fs.closeSync(fs.openSync(path.join(site, pipe), fs.constants.O_WRONLY | fs.constants.O_NONBLOCK));
+      } catch (error) {
+        code = error.code;
+      }
+      check(code === 'ENXIO', `the server holds ${pipe} open for reading`);
+    }
+    report.push('named pipes refused unopened');
+
+    // Ranges: one part sent as it lies (never compressed), overlapping
+    // ones merged, several or one under If-Range answered with the whole
+    // file, an unsatisfiable one with an empty 416.
+    const code = fs.readFileSync(path.join(site, 'app.js'), 'latin1');
+    const size = code.length;
+    const ranges = [
+      ['bytes=10-19', {}, 206, code.slice(10, 20), `bytes 10-19/${size}`],
+      ['bytes=-5', {}, 206, code.slice(size - 5), `bytes ${size - 5}-${size - 1}/${size}`],
+      ['bytes=0-9,5-19', {}, 206, code.slice(0, 20), `bytes 0-19/${size}`],
+      ['bytes=0-9,20-29', {}, 200, code, undefined],
+      ['bytes=0-0,-1', {}, 200, code, undefined],
+      ['bytes=10-19', { 'If-Range': '"an old one"' }, 200, code, undefined],
+      ['bytes=100000000-200000000', {}, 416, '', `bytes */${size}`],
+      ['bytes=5-2', {}, 416, '', `bytes */${size}`],
+      ['lines=1-2', {}, 200, code, undefined],
+    ];
+    for (const [range, extra, status, body, contentRange] of ranges) {
+      for (const method of ['GET', 'HEAD']) {
+        const r = await request(server, '/app.js', { method, headers: { Range: range, 'Accept-Encoding': 'gzip', ...extra }, raw: true });
+        const what = `${method} with Range ${range}${extra['If-Range'] ? ' and If-Range' : ''}`;
+        check(!r.error, `${what}: ${r.error && r.error.message}`);
+        check(r.status === status, `${what}: status ${r.status}, expected ${status}`);
+        check(r.headers['content-range'] === contentRange, `${what}: Content-Range ${r.headers['content-range']}, expected ${contentRange}`);
+        if (status === 200) continue; // the whole file may come compressed
+        check(r.headers['content-encoding'] === undefined, `${what}: sent ${r.headers['content-encoding']}`);
+        check(Number(r.headers['content-length']) === body.length, `${what}: Content-Length ${r.headers['content-length']} for ${body.length} bytes`);
+        if (method === 'GET') check(r.body === body, `${what}: ${r.body.length} bytes, not the ${body.length} asked for`);
+      }
+      if (status === 200) {
+        const r = await request(server, '/app.js', { headers: { Range: range, ...extra } });
+        check(r.body === code, `GET with Range ${range}: not the whole file`);
+      }
+    }
+    report.push(`${ranges.length} ranges answered`);
+
+    // Methods, rubbish and absurd headers.
     const post = await request(server, '/', { method: 'POST' });
     check(post.status === 405, `POST: status ${post.status}`);
-    const beyond = await request(server, '/index.html', { headers: { Range: 'bytes=100000-200000' } });
-    check(beyond.status === 416, `a range beyond the file: status ${beyond.status}`);
     await request(server, '/app.js', { headers: { Range: 'bytes=abc-' } });
     await stillAnswers(server, 'odd ranges');
     const wire = [

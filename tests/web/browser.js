@@ -1117,6 +1117,80 @@ async function pendingInput(session, rng) {
   return stats;
 }
 
+// A file of three games: the first annotated (a variation that opens with
+// a comment, NAGs, a nested variation, a NAG inside a promotion), the
+// others plain.
+const ANNOTATED_GAME = `[Event "Club championship"]
+[Site "Riga"]
+[Date "1959.??.??"]
+[Round "3"]
+[White "Alpha, A."]
+[Black "Beta, B."]
+[Result "*"]
+[Annotator "Gamma"]
+
+{A sharp game.} 1. a4 $1 b5 ({The Sicilian way:} 1... c5 2. Nf3 (2. c3 d5) 2... d6)
+2. axb5 {opens the file} a6 $2 $18 3. bxa6 Bb7 4. axb7 Nc6 5. bxa8=$146 Nb8 *
+`;
+const ANNOTATED_SANS = ['a4', 'b5', 'axb5', 'a6', 'bxa6', 'Bb7', 'axb7', 'Nc6', 'bxa8=Q', 'Nb8'];
+const PLAIN_GAMES = ['[White "Delta"]\n[Black "Epsilon"]\n[Result "*"]\n\n1. d4 d5 2. c4 e6 3. Nc3 *\n',
+  '[White "Zeta"]\n[Black "Eta"]\n[Result "*"]\n\n1. Nf3 Nf6 *\n'];
+
+// PGN files: a file of several games picked, one of them chosen; an error
+// with its line and column; a file dropped on the page; the annotated game
+// saved again with its tags, comments, NAGs and variations.
+async function pgnFiles(session, rng, dir) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const stats = newStats();
+  const play = new PageGame(page, rng, stats, viewport);
+  const file = path.join(dir, 'three-games.pgn');
+  fs.writeFileSync(file, [ANNOTATED_GAME, ...PLAIN_GAMES].join('\n'));
+  await page.click('#pgn-panel summary');
+  await page.setInputFiles('#pgn-file', file);
+  await page.locator('#pgn-choice').waitFor({ timeout: 5000 });
+  const titles = await page.$$eval('#pgn-games option', (options) => options.map((o) => o.textContent));
+  check(json(titles) === json(['1. Alpha, A. – Beta, B., 1959.??.??, *', '2. Delta – Epsilon, *', '3. Zeta – Eta, *']),
+    `the file's games are offered as ${json(titles)}`);
+  const second = new Chess();
+  second.loadPgn(PLAIN_GAMES[0]);
+  await play.checkTakeBack('the second game of a file', async () => {
+    await page.selectOption('#pgn-games', '1');
+    await page.click('#load-chosen');
+  }, second);
+  check(await page.locator('#pgn-choice').isHidden(), 'the choice of games stays after a game is loaded');
+  await play.waitForState(['your-move']);
+  check(await page.evaluate(() => document.getElementById('pgn-panel').open), 'the PGN panel closed on a load');
+  await page.fill('#pgn-input', '1. e4 e5\n2. Nf3 %%% *');
+  await page.click('#load-pgn');
+  const error = await page.textContent('#pgn-error');
+  check(/line 2, column 8/.test(error) && error.length < 120, `a broken PGN is refused with ${json(error)}`);
+  // Dropped on the page: the annotated game.
+  const annotated = new Chess();
+  for (const san of ANNOTATED_SANS) annotated.move(san);
+  await play.checkTakeBack('a file dropped on the page', async () => {
+    const transfer = await page.evaluateHandle((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'annotated.pgn', { type: 'application/x-chess-pgn' }));
+      return data;
+    }, ANNOTATED_GAME);
+    await page.dispatchEvent('main', 'drop', { dataTransfer: transfer });
+    await page.locator('#confirm').waitFor({ timeout: 5000 });
+    await page.click('#confirm-discard');
+  }, annotated);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-pgn')]);
+  const saved = path.join(dir, 'annotated-again.pgn');
+  await download.saveAs(saved);
+  const text = fs.readFileSync(saved, 'utf8').replace(/\s+/g, ' ');
+  for (const kept of ['[White "Alpha, A."]', '[Annotator "Gamma"]', '{A sharp game.}', '1. a4 $1 b5 ({The Sicilian way:} 1... c5',
+    '(2. c3 d5)', '{opens the file}', 'a6 $2 $18', 'bxa8=Q $146']) {
+    check(text.includes(kept), `the loaded game saved again lacks ${kept}:\n${text}`);
+  }
+  stats.pgnLoads += 2;
+  await context.close();
+  return `${titles.length} games offered, ${stats.pgnLoads} loaded`;
+}
+
 // A phone held sideways: the status in view, before and after a move; the
 // licences shown as text.
 async function sideways(session) {
@@ -1138,7 +1212,7 @@ async function sideways(session) {
     .map((r) => Math.min(r.width, r.height)));
   check(sizes.length === 2 && sizes.every((size) => size >= 44), `the move list's buttons on a touch screen: ${json(sizes)} px`);
   await shoot(page, 'web-phone-sideways.png');
-  for (const name of ['cm-chessboard', 'chess.js']) {
+  for (const name of ['cm-chessboard', 'chess.js', 'pgn-parser']) {
     const link = page.locator('footer a', { hasText: name });
     const href = await link.getAttribute('href');
     const response = await page.request.get(new URL(href, session.url).toString());
@@ -1234,6 +1308,7 @@ async function main() {
     });
     await part('phone, black, dark', async () => describe(await phoneGame(session, rng, dir)));
     await part('pending input', async () => `chooser ${(await pendingInput(session, rng)).chooser.join(' ')}`);
+    await part('PGN files', async () => pgnFiles(session, rng, dir));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

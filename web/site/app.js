@@ -7,7 +7,8 @@
 import { Engine } from './engine.js';
 import { Channel } from './channel.js';
 import { Record } from './record.js';
-import { readPgn, writePgn } from './pgn.js';
+import { writePgn } from './pgn.js';
+import { Loader } from './loading.js';
 import { loadSaved, saveGame } from './saved.js';
 import { View, $ } from './view.js';
 import { Input } from './input.js';
@@ -208,20 +209,12 @@ $('save-pgn').addEventListener('click', () => download(writePgn(game.record), 'p
 
 // A game in PGN from the initial position; play goes on from its last move,
 // with you on the side you play now.
-$('load-pgn').addEventListener('click', () => {
-  const read = readPgn($('pgn-input').value, game.record.human);
-  if (read.error) {
-    $('pgn-error').textContent = `Not loaded: ${read.error}.`;
-    return;
-  }
-  $('pgn-error').textContent = '';
-  unlessInProgress('Loading this game', () => {
-    beginGame(read.record);
-    $('pgn-input').value = '';
-    view.notice(`Loaded a game of ${moves(game.record.plies)}.`);
-    focusAfter();
-  });
-});
+new Loader(() => game.record.human, (record, done) => unlessInProgress('Loading this game', () => {
+  beginGame(record);
+  done();
+  view.notice(`Loaded a game of ${moves(game.record.plies)}.`);
+  focusAfter();
+}));
 
 async function refreshLog() {
   const engine = game.channel.engine;

@@ -1,10 +1,15 @@
 // The page: a board on which you play pelvorn. The game's record
 // (record.js) checks your moves with chess.js before they are sent; the
-// engine (channel.js, engine.js: a Web Worker) is spoken to in protocol
-// lines, as a GUI speaks to it; view.js draws, input.js takes your moves.
+// engine (channel.js, engine.js: pelvorn-uci in a Web Worker) is spoken to
+// in UCI lines, as a GUI speaks to it; view.js draws, input.js takes your
+// moves; insight.js shows the level, the engine's view, hints and the
+// analysis, which a second engine (advisor.js) answers.
 // What was pending under an older engine (a promotion being chosen, a move
 // being dragged, an engine's answer) is dropped when it comes back.
-import { Engine } from './engine.js';
+import { openEngine } from './engine.js';
+import { Advisor } from './advisor.js';
+import { Insight } from './insight.js';
+import { fetchLevels } from './levels.js';
 import { Channel } from './channel.js';
 import { Record } from './record.js';
 import { writePgn } from './pgn.js';
@@ -29,7 +34,8 @@ const game = {
 };
 
 const view = new View(game, (event) => input.onInput(event));
-game.channel = new Channel((onLine) => new Engine(onLine), {
+const levels = await fetchLevels();
+game.channel = new Channel(() => openEngine('game'), {
   move: onEngineMove,
   announce(text) {
     game.announcement = { ply: game.record.plies, text };
@@ -39,6 +45,15 @@ game.channel = new Channel((onLine) => new Engine(onLine), {
     if ($('log-panel').open) refreshLog();
   },
 });
+const insight = new Insight({
+  game, view, advisor: new Advisor(() => openEngine('advisor')), levels, step,
+  onLevel(depth) {
+    game.record.level = depth;
+    game.channel.depth = depth;
+    save();
+  },
+});
+view.afterUpdate = () => insight.update();
 const input = new Input(game, view, playHumanMove, step);
 
 // This tab's own storage first, then the one all tabs share (saved.js).
@@ -57,14 +72,19 @@ function startEngine() {
   game.drawing = false;
   game.announcement = null;
   game.engineMove = null;
+  if (!levels.levels.some((l) => l.depth === game.record.level)) game.record.level = levels.default;
+  game.channel.depth = game.record.level;
+  insight.showLevel();
   game.channel.start(game.record);
   game.over = game.record.ending();
 }
 
 // `record` as the game from now on, with a fresh engine; you play its side,
-// at the bottom of the board unless `turn` is false.
+// at the bottom of the board unless `turn` is false. A new or loaded game
+// keeps the level chosen.
 function beginGame(record, turn = true) {
   view.cancelPending();
+  if (record !== game.record && record.level === undefined) record.level = game.record.level;
   game.record = record;
   game.viewing = null;
   view.notice('');
@@ -216,10 +236,10 @@ new Loader(() => game.record.human, (record, done) => unlessInProgress('Loading 
   focusAfter();
 }));
 
-async function refreshLog() {
-  const engine = game.channel.engine;
-  const text = new TextDecoder().decode(await engine.log());
-  if (engine === game.channel.engine) $('log').textContent = text;
+// The UCI dialogue with the game's engine: "> " what the page sent, "< "
+// what the engine wrote.
+function refreshLog() {
+  $('log').textContent = game.channel.transcript();
 }
 
 $('pgn-panel').addEventListener('toggle', () => {
@@ -230,8 +250,8 @@ $('log-panel').addEventListener('toggle', () => {
   if ($('log-panel').open) refreshLog();
 });
 
-$('save-log').addEventListener('click', async () => {
-  download(await game.channel.engine.log(), 'pelvorn.log', 'text/plain');
+$('save-log').addEventListener('click', () => {
+  download(game.channel.transcript(), 'pelvorn-uci.log', 'text/plain');
 });
 
 // ---- Start -------------------------------------------------------------------

@@ -1,93 +1,127 @@
-// The engine channel: protocol lines to and from one engine per game.
+// The engine channel: UCI lines to and from the engine that plays the game.
 //
-// Every game, and every take-back, gets an engine started afresh, to which
-// the game so far is replayed ("new", "force", the moves, then "go" when it
-// is the engine's turn): the engine keeps what it learnt while it runs, so
-// only a fresh one answers the same game with the same moves every time.
-// Each start has a number; whatever an older engine still says is dropped,
-// and so is a move that no one is waiting for.
+// Each game, take-back, load or reload gets an engine started afresh: the
+// engine keeps what it learnt while it runs, so only a fresh one answers
+// the same game with the same moves every time, as pelvorn does in a GUI
+// that starts it per game. Starting one costs a worker, not a replay: each
+// "go" comes after the whole game in one "position" line, which the engine
+// reads at once. Each start has a number, and each "go" is counted:
+// whatever an older engine says is dropped, and so is a bestmove that no
+// one is waiting for.
+import { parseBestmove, parseInfo, positionLine } from './uci.js';
 
-// The page's words for what the engine announces, or null for a line the
-// page does not pass on. Its words at the end of a game ("# Stalemate!",
-// "# Congratulations…") say what the page already says from the rules.
-export function announcement(line) {
-  let m;
-  if ((m = /^# I checkmate in (\d+) moves?\.$/.exec(line)) && m[1] !== '0') {
-    return `Pelvorn sees a mate for itself in ${m[1]} move${m[1] === '1' ? '' : 's'}.`;
-  }
-  if ((m = /^# I'm checkmated in (\d+) moves?\.$/.exec(line))) {
-    return `Pelvorn sees that you can mate in ${m[1]} move${m[1] === '1' ? '' : 's'}.`;
+// The page's words for the mate the engine sees after its own move, from
+// its last "info" score (UCI counts the move itself), or null.
+export function announcement(score) {
+  if (!score || !('mate' in score)) return null;
+  const after = score.mate - 1;
+  if (score.mate > 0 && after > 0) return `Pelvorn sees a mate for itself in ${after} move${after === 1 ? '' : 's'}.`;
+  if (score.mate < 0) {
+    const n = -score.mate;
+    return `Pelvorn sees that you can mate in ${n} move${n === 1 ? '' : 's'}.`;
   }
   return null;
 }
 
+// How many lines of the dialogue the log panel keeps.
+const DIALOGUE = 4000;
+
 export class Channel {
-  // `createEngine(onLine)` starts an engine (engine.js's Engine in the page);
-  // `handlers.move(text)` gets the engine's move, `handlers.announce(text)`
-  // its announcements in the page's words, `handlers.line()` every line
-  // of the current engine.
-  constructor(createEngine, handlers) {
+  // `createEngine()` starts an engine ({ send, onLine, terminate }: the
+  // package's API); `handlers.move(lan)` gets the engine's move,
+  // `handlers.announce(text)` its mates in the page's words,
+  // `handlers.info(info, record)` each scored "info" of its search, and
+  // `handlers.line()` hears that the dialogue grew.
+  constructor(createEngine, handlers, depth = 4) {
     this.createEngine = createEngine;
     this.handlers = handlers;
+    this.depth = depth; // the plies of each "go": the level
     this.id = 0;
     this.engine = null;
-    this.playing = false; // "go" has been sent: the engine answers each move
     this.thinking = false; // a move of the engine is due
+    this.dialogue = []; // the current engine's lines: "> " sent, "< " received
+    this.asked = 0; // "go"s sent to the current engine
+    this.answered = 0; // bestmoves heard from it
+    this.due = 0; // the "go" whose answer is wanted, 0 for none
+    this.lastScore = null;
   }
 
-  // A fresh engine for `record`: its moves replayed, and "go" if it is the
-  // engine's turn in a game still on.
+  // A fresh engine for `record`, and "go" if it is the engine's turn in a
+  // game still on.
   start(record) {
-    this.id++;
-    if (this.engine) this.engine.stop();
+    this.stop();
     const id = this.id;
-    this.engine = this.createEngine((line) => {
-      if (id === this.id) this.heard(line);
+    this.engine = this.createEngine();
+    this.engine.onLine((line) => {
+      if (id === this.id) this.heard(line, record);
     });
-    this.playing = false;
-    this.thinking = false;
-    for (const line of ['xboard', 'protover 2', 'new', 'force']) this.engine.send(line);
-    for (const move of record.moves) this.engine.send(move.lan);
-    if (!record.ending() && record.turn !== record.human) this.go();
+    this.record = record;
+    this.dialogue = [];
+    this.asked = 0;
+    this.answered = 0;
+    this.send('uci');
+    this.send('ucinewgame');
+    if (!record.ending() && record.turn !== record.human) this.go(record);
   }
 
-  go() {
-    this.engine.send('go');
-    this.playing = true;
+  send(line) {
+    this.engine.send(line);
+    this.note(`> ${line}`);
+  }
+
+  note(line) {
+    this.dialogue.push(line);
+    if (this.dialogue.length > DIALOGUE) this.dialogue.splice(0, this.dialogue.length - DIALOGUE);
+  }
+
+  // The game so far, then "go" to the level's depth.
+  go(record) {
+    this.record = record;
+    this.send(positionLine(record));
+    this.send(`go depth ${this.depth}`);
+    this.due = ++this.asked;
     this.thinking = true;
+    this.lastScore = null;
   }
 
-  // Your move, already in `record`: sent, and from the first one on the
-  // engine answers. A draw that only the page sees ends the engine's play
-  // first, since it would move on.
+  // Your move, already in `record`: the engine answers unless the game is over.
   played(record) {
-    const move = record.moves[record.plies - 1];
-    const over = record.ending() !== null;
-    if (over && this.playing && record.drawOnlyThePageSees()) this.engine.send('force');
-    this.engine.send(move.lan);
-    if (over) return;
-    if (this.playing) this.thinking = true;
-    else this.go();
+    if (record.ending() === null) this.go(record);
   }
 
-  heard(line) {
-    if (line.startsWith('move ')) {
-      if (this.thinking) {
+  heard(line, record) {
+    this.note(`< ${line}`);
+    const best = parseBestmove(line);
+    if (best !== null) {
+      const answer = ++this.answered;
+      if (this.thinking && answer === this.due) {
         this.thinking = false;
-        this.handlers.move(line.slice(5));
+        this.due = 0;
+        const said = announcement(this.lastScore);
+        this.handlers.move(best);
+        if (said) this.handlers.announce(said);
       }
-    } else {
-      const said = announcement(line);
-      if (said) this.handlers.announce(said);
+    } else if (this.thinking) {
+      const info = parseInfo(line);
+      if (info) {
+        this.lastScore = info.score;
+        if (this.handlers.info) this.handlers.info(info, this.record || record);
+      }
     }
     if (this.handlers.line) this.handlers.line();
   }
 
-  // Stops the engine: nothing more is heard from it.
+  // The dialogue as the log panel shows it and saves it.
+  transcript() {
+    return this.dialogue.length ? `${this.dialogue.join('\n')}\n` : '';
+  }
+
+  // Ends the engine: nothing more is heard from it.
   stop() {
     this.id++;
-    if (this.engine) this.engine.stop();
+    if (this.engine) this.engine.terminate();
     this.engine = null;
     this.thinking = false;
+    this.due = 0;
   }
 }

@@ -5,6 +5,7 @@
 import { Chess } from './vendor/chess.js/chess.js';
 import { parseGames } from './vendor/pgn-parser/pgn-parser.js';
 import { Record } from './record.js';
+import { engineName } from './levels.js';
 
 const ROSTER = ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'Result'];
 
@@ -18,9 +19,11 @@ function tags(record) {
     if (result !== '*' || !kept.Result) kept.Result = result;
     return kept;
   }
+  // The engine is named with the level it plays at.
+  const engine = Number.isInteger(record.level) ? engineName(record.level) : 'Pelvorn';
   return {
     Event: 'Casual game', Site: 'pelvorn in the browser', Date: record.started, Round: '-',
-    White: record.human === 'w' ? 'You' : 'Pelvorn', Black: record.human === 'b' ? 'You' : 'Pelvorn', Result: result,
+    White: record.human === 'w' ? 'You' : engine, Black: record.human === 'b' ? 'You' : engine, Result: result,
   };
 }
 

@@ -3,6 +3,7 @@
 // game (app.js) and nothing else.
 import { Chessboard, COLOR, FEN } from './vendor/cm-chessboard/src/Chessboard.js';
 import { Markers, MARKER_TYPE } from './vendor/cm-chessboard/src/extensions/markers/Markers.js';
+import { Arrows } from './vendor/cm-chessboard/src/extensions/arrows/Arrows.js';
 import { PromotionDialog } from './vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
 import { SIDE } from './record.js';
 import { writePgn } from './pgn.js';
@@ -57,7 +58,7 @@ export class View {
       position: FEN.start,
       assetsUrl: 'vendor/cm-chessboard/assets/',
       style: { cssClass: 'default', pieces: { file: 'pieces/standard.svg' }, animationDuration: 200 },
-      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }],
+      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }, { class: Arrows }],
     });
   }
 
@@ -200,10 +201,12 @@ export class View {
     $('step-forward').disabled = $('step-last').disabled = game.viewing === null;
     $('save-log').disabled = !game.channel.engine;
     const wanted = this.boardActive() ? game.record.human : null;
-    if (wanted === this.inputFor) return;
-    if (this.inputFor) this.board.disableMoveInput();
-    if (wanted) this.board.enableMoveInput(this.onInput, wanted === 'w' ? COLOR.white : COLOR.black);
-    this.inputFor = wanted;
+    if (wanted !== this.inputFor) {
+      if (this.inputFor) this.board.disableMoveInput();
+      if (wanted) this.board.enableMoveInput(this.onInput, wanted === 'w' ? COLOR.white : COLOR.black);
+      this.inputFor = wanted;
+    }
+    if (this.afterUpdate) this.afterUpdate();
   }
 
   show(animated = true) {

@@ -1,0 +1,238 @@
+// What the engine tells beyond its moves: the level it plays at, its view
+// of the position on the board (an evaluation bar and its best line),
+// hints, and the analysis of a game, move by move, with a graph. All but
+// the level come from the advisor (advisor.js), an engine apart from the
+// game's.
+import { Chess } from './vendor/chess.js/chess.js';
+import { ARROW_TYPE } from './vendor/cm-chessboard/src/extensions/arrows/Arrows.js';
+import { forWhite, scoreText, whiteShare } from './uci.js';
+import { THRESHOLDS, graphPoints, judge } from './analysis.js';
+import { levelLabel } from './levels.js';
+import { numbered } from './words.js';
+import { $ } from './view.js';
+
+// The depth of the engine's view and of hints: pelvorn's own at least.
+const VIEW_DEPTH = 4;
+const GRAPH = { width: 300, height: 80 };
+
+// A line of moves in coordinates, from `fen`, in standard notation.
+function sanLine(fen, lans, limit = 8) {
+  const chess = new Chess(fen);
+  const sans = [];
+  for (const lan of lans.slice(0, limit)) {
+    try {
+      sans.push(chess.move({ from: lan.slice(0, 2), to: lan.slice(2, 4), promotion: lan[4] }).san);
+    } catch (error) {
+      break;
+    }
+  }
+  return sans;
+}
+
+export class Insight {
+  // `game` and `view` are the page's; `advisor` answers; `levels` is the
+  // table (levels.js); `onLevel(depth)` is told of a level chosen;
+  // `step(ply)` shows a position of the game.
+  constructor({ game, view, advisor, levels, onLevel, step }) {
+    Object.assign(this, { game, view, advisor, levels, onLevel, step });
+    this.viewing = null; // the ply whose view is asked for, or null
+    this.analysing = null; // the analysis under way: { cancelled }
+    this.hinted = null; // the position of the arrow on the board
+    for (const select of [$('level'), $('analysis-depth')]) {
+      for (const level of levels.levels) select.add(new Option(levelLabel(level), String(level.depth)));
+    }
+    $('analysis-depth').value = String(levels.levels.some((l) => l.depth === VIEW_DEPTH) ? VIEW_DEPTH : levels.default);
+    $('level').addEventListener('change', () => {
+      onLevel(Number($('level').value));
+      this.showLevel();
+    });
+    $('show-view').addEventListener('change', () => this.update());
+    $('hint').addEventListener('click', () => this.hint());
+    $('analyse').addEventListener('click', () => this.analyse());
+    $('analysis-stop').addEventListener('click', () => this.stop());
+    $('analysis-panel').addEventListener('toggle', () => this.update());
+    $('analysis-marks').addEventListener('click', (event) => {
+      const button = event.target.closest('button[data-ply]');
+      if (button) this.step(Number(button.dataset.ply));
+    });
+    $('analysis-help').textContent = `A move that loses at least ${THRESHOLDS.map((t) => `${(t.loss / 100).toFixed(1)} pawns is ${
+      t.mark === 'inaccuracy' ? 'an' : 'a'} ${t.mark} (${t.symbol})`).join(', ')}, by the engine's score before and after it; ` +
+      'beyond ten pawns a side has won, and a drop there counts no more.';
+  }
+
+  showLevel() {
+    const depth = this.game.record.level;
+    $('level').value = String(depth);
+  }
+
+  // The analysis of the game on the board, if it is still this game's.
+  current() {
+    const a = this.game.analysis;
+    if (!a || a.record !== this.game.record) return null;
+    const lans = this.game.record.moves.map((m) => m.lan);
+    return a.lans.every((lan, i) => lans[i] === lan) && a.lans.length <= lans.length ? a : null;
+  }
+
+  // Whether the engine's view is on the page: asked for, or in analysis.
+  shown() {
+    return $('show-view').checked || $('analysis-panel').open;
+  }
+
+  // After any change to the game or the ply in view.
+  update() {
+    const ply = this.view.shownPly();
+    if (this.hinted !== null && this.hinted !== `${this.game.record.version}:${ply}`) this.clearHint();
+    $('hint').disabled = !this.view.yourTurn() || this.game.viewing !== null;
+    $('analyse').disabled = this.analysing !== null || this.game.record.plies === 0;
+    this.showAnalysis();
+    $('engine-view').hidden = !this.shown();
+    if (!this.shown()) return;
+    const a = this.current();
+    if (a && ply < a.evals.length) {
+      this.showView(a.evals[ply], a.pvs[ply], ply, `depth ${a.depth}, from the analysis`);
+    } else {
+      this.askView(ply);
+    }
+  }
+
+  // The advisor's view of the position after `ply`; one question at a
+  // time, the latest ply asked again when the answer comes.
+  askView(ply) {
+    this.wanted = ply;
+    $('eval-text').textContent = '…';
+    if (this.viewing !== null || this.analysing) return;
+    const record = this.game.record;
+    this.viewing = ply;
+    this.advisor.ask(record, ply, Math.max(VIEW_DEPTH, record.level || 0)).then((answer) => {
+      this.viewing = null;
+      if (!answer) return;
+      if (this.wanted !== ply || record !== this.game.record || !this.shown()) {
+        if (this.shown()) this.update();
+        return;
+      }
+      const turn = record.positionAt(ply).turn;
+      const value = answer.info ? forWhite(answer.info.score, turn) : 0;
+      this.showView(value, answer.info ? answer.info.pv : [], ply, `depth ${answer.info ? answer.info.depth : 0}`);
+    });
+  }
+
+  // The bar, the score and the line for the position after `ply`.
+  showView(value, pv, ply, how) {
+    const share = whiteShare(value);
+    $('eval-fill').style.width = `${(share * 100).toFixed(1)}%`;
+    const text = scoreText(value);
+    $('eval-text').textContent = text;
+    $('eval-bar').setAttribute('aria-label', `The engine's score: ${text}, for white`);
+    const fen = this.game.record.positionAt(ply).fen;
+    const sans = sanLine(fen, pv || []);
+    const number = ply + 1;
+    $('best-line').textContent = sans.length ? `${sans.map((san, i) => numbered(number + i, san)).join(' ')} (${how})` : `(${how})`;
+  }
+
+  // The engine's best move for you, drawn as an arrow.
+  hint() {
+    if (!this.view.yourTurn() || this.game.viewing !== null) return;
+    const record = this.game.record;
+    const version = record.version;
+    $('hint').disabled = true;
+    this.view.notice('Looking for a hint…');
+    this.advisor.ask(record, record.plies, Math.max(VIEW_DEPTH, record.level || 0)).then((answer) => {
+      if (record !== this.game.record || record.version !== version || this.game.viewing !== null) return;
+      $('hint').disabled = !this.view.yourTurn();
+      if (!answer || !answer.best) {
+        this.view.notice(answer ? 'No hint: there is no move.' : 'The hint was stopped.');
+        return;
+      }
+      const from = answer.best.slice(0, 2);
+      const to = answer.best.slice(2, 4);
+      const [san] = sanLine(record.chess.fen(), [answer.best], 1);
+      this.clearHint();
+      this.view.board.addArrow(ARROW_TYPE.default, from, to);
+      this.hinted = `${version}:${record.plies}`;
+      $('board').dataset.hint = answer.best;
+      this.view.notice(`Hint: ${san}.`);
+    });
+  }
+
+  clearHint() {
+    this.view.board.removeArrows();
+    this.hinted = null;
+    $('board').dataset.hint = '';
+  }
+
+  // Each position of the game scored at the chosen depth, one after the
+  // other, with a progress bar; the marks and the graph once done.
+  async analyse() {
+    const record = this.game.record;
+    const depth = Number($('analysis-depth').value);
+    const plies = record.plies;
+    const run = { cancelled: false };
+    this.analysing = run;
+    $('analysis-panel').open = true;
+    $('analysis-stop').disabled = false;
+    $('analyse').disabled = true;
+    const progress = $('analysis-progress');
+    progress.hidden = false;
+    progress.max = plies + 1;
+    progress.value = 0;
+    $('analysis-state').textContent = `Analysing ${plies + 1} positions at depth ${depth}…`;
+    const evals = [];
+    const best = [];
+    const pvs = [];
+    for (let ply = 0; ply <= plies && !run.cancelled; ply++) {
+      const answer = await this.advisor.ask(record, ply, depth);
+      if (!answer) break;
+      const turn = record.positionAt(ply).turn;
+      evals.push(answer.info ? forWhite(answer.info.score, turn) : 0);
+      best.push(answer.best);
+      pvs.push(answer.info ? answer.info.pv : []);
+      progress.value = ply + 1;
+    }
+    this.analysing = null;
+    $('analysis-stop').disabled = true;
+    progress.hidden = true;
+    const done = evals.length === plies + 1;
+    $('analysis-state').textContent = done ? `Analysed at depth ${depth}.` : `Stopped after ${evals.length} of ${plies + 1} positions.`;
+    if (evals.length > 0 && record === this.game.record) {
+      const lans = record.moves.slice(0, evals.length - 1).map((m) => m.lan);
+      this.game.analysis = { record, lans, depth, evals, best, pvs, judged: judge(evals, best, record.moves.slice(0, lans.length)) };
+    }
+    this.update();
+  }
+
+  // Stops the analysis: the position being searched is the last.
+  stop() {
+    if (!this.analysing) return;
+    this.analysing.cancelled = true;
+    this.advisor.cancel();
+    this.viewing = null;
+  }
+
+  // The graph and the marked moves of the analysis, if it is this game's.
+  showAnalysis() {
+    const a = this.current();
+    const graph = $('analysis-graph');
+    graph.hidden = !a;
+    $('analysis-marks').replaceChildren();
+    if (!a) return;
+    $('analysis-line').setAttribute('points', graphPoints(a.evals, GRAPH.width, GRAPH.height));
+    const ply = this.view.shownPly();
+    const x = a.evals.length > 1 ? (Math.min(ply, a.evals.length - 1) * GRAPH.width) / (a.evals.length - 1) : 0;
+    $('analysis-now').setAttribute('x1', x);
+    $('analysis-now').setAttribute('x2', x);
+    for (const j of a.judged) {
+      if (!j.mark) continue;
+      const move = this.game.record.moves[j.ply - 1];
+      const item = document.createElement('li');
+      item.className = j.mark;
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.ply = j.ply;
+      button.textContent = `${numbered(j.ply, move.san)}${j.symbol}`;
+      item.append(button, ` ${j.mark}, loses ${(j.loss / 100).toFixed(2)}`);
+      if (j.better) item.append(`; better ${sanLine(move.before, [j.better], 1)[0] || j.better}`);
+      $('analysis-marks').append(item);
+    }
+    if (!$('analysis-marks').children.length) $('analysis-marks').append(Object.assign(document.createElement('li'), { textContent: 'No inaccuracy, mistake or blunder.' }));
+  }
+}

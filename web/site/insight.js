@@ -38,8 +38,9 @@ export class Insight {
     this.viewing = null; // the ply whose view is asked for, or null
     this.analysing = null; // the analysis under way: { cancelled }
     this.hinted = null; // the position of the arrow on the board
-    for (const select of [$('level'), $('analysis-depth')]) {
-      for (const level of levels.levels) select.add(new Option(levelLabel(level), String(level.depth)));
+    for (const level of levels.levels) {
+      $('level').add(new Option(levelLabel(level), String(level.depth)));
+      $('analysis-depth').add(new Option(`${level.depth} plies`, String(level.depth)));
     }
     $('analysis-depth').value = String(levels.levels.some((l) => l.depth === VIEW_DEPTH) ? VIEW_DEPTH : levels.default);
     $('level').addEventListener('change', () => {
@@ -233,6 +234,8 @@ export class Insight {
       if (j.better) item.append(`; better ${sanLine(move.before, [j.better], 1)[0] || j.better}`);
       $('analysis-marks').append(item);
     }
-    if (!$('analysis-marks').children.length) $('analysis-marks').append(Object.assign(document.createElement('li'), { textContent: 'No inaccuracy, mistake or blunder.' }));
+    if (!$('analysis-marks').children.length) {
+      $('analysis-marks').append(Object.assign(document.createElement('li'), { className: 'none', textContent: 'No inaccuracy, mistake or blunder.' }));
+    }
   }
 }

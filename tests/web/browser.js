@@ -365,6 +365,23 @@ class PageGame {
     await this.checkMarks(what);
     await this.checkAnnouncement(what);
     await this.checkEngineMove(what);
+    await this.checkMaterial(what);
+  }
+
+  // Under the board, the pieces each side has taken: as many as are off the
+  // board (in a game without promotions), the side ahead with its lead.
+  async checkMaterial(what) {
+    const history = this.chess.history({ verbose: true });
+    if (history.some((m) => m.promotion)) return;
+    const text = await this.page.evaluate(() => ['taken-w', 'taken-b'].map((id) => document.getElementById(id).textContent));
+    const glyphs = text.join('').replace(/[^♔-♟]/g, '').length;
+    const captures = history.filter((m) => m.captured).length;
+    check(glyphs === captures, `${what}: ${glyphs} pieces shown as taken after ${captures} captures (${json(text)})`);
+    const value = { p: 1, n: 3, b: 3, r: 5, q: 9 };
+    let balance = 0;
+    for (const m of history) if (m.captured) balance += (m.color === 'w' ? 1 : -1) * value[m.captured];
+    const leads = text.map((t) => Number((/\+(\d+)$/.exec(t) || [0, 0])[1]));
+    check(leads[0] === Math.max(0, balance) && leads[1] === Math.max(0, -balance), `${what}: the leads shown ${json(text)}, balance ${balance}`);
   }
 
   // A press that the page refuses: it says why, and sends nothing.
@@ -1191,6 +1208,71 @@ async function pgnFiles(session, rng, dir) {
   return `${titles.length} games offered, ${stats.pgnLoads} loaded`;
 }
 
+// Two tabs: a new tab takes up the game saved last; then each plays on and
+// a reload of each brings back its own game, not the other's.
+async function twoTabs(session) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page: first } = await session.open(viewport);
+  const moveList = (page) => page.$$eval('#moves button.move:not(.later)', (b) => b.map((x) => x.textContent));
+  const typed = async (page, san, plies) => {
+    await page.fill('#move-input', san);
+    await page.press('#move-input', 'Enter');
+    await page.waitForFunction((n) => document.querySelectorAll('#moves button.move:not(.later)').length === n &&
+      document.body.dataset.state === 'your-move', plies, { timeout: 60000 });
+    return moveList(page);
+  };
+  const opening = await typed(first, 'e4', 2);
+  const second = await context.newPage();
+  second.on('pageerror', (error) => session.problems.push(`page error: ${error.message}`));
+  await second.addInitScript(recordLines);
+  await second.goto(session.url);
+  await second.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(json(await moveList(second)) === json(opening), `a new tab shows ${json(await moveList(second))}, expected ${json(opening)}`);
+  const inSecond = await typed(second, 'd4', 4);
+  const inFirst = await typed(first, 'Nf3', 4);
+  for (const [page, expected, which] of [[second, inSecond, 'the second'], [first, inFirst, 'the first']]) {
+    await page.reload();
+    await page.waitForFunction((n) => document.querySelectorAll('#moves button.move').length === n, expected.length, { timeout: 60000 });
+    const shown = await moveList(page);
+    check(json(shown) === json(expected), `${which} tab reloaded shows ${json(shown)}, expected its own ${json(expected)}`);
+  }
+  await context.close();
+  return `${inFirst.join(' ')} | ${inSecond.join(' ')}`;
+}
+
+// The link to a game, opened in a fresh page (nothing saved there): the
+// same game, the address cleared of it, and a reload goes on with it.
+async function sharedLink(session) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  await page.fill('#move-input', 'c4');
+  await page.press('#move-input', 'Enter');
+  await page.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2 &&
+    document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  const moveList = (p) => p.$$eval('#moves button.move:not(.later)', (b) => b.map((x) => x.textContent));
+  const played = await moveList(page);
+  const link = await page.inputValue('#link');
+  check(link.startsWith(session.url) && new URL(link).hash.length > 1, `the link ${json(link)}`);
+  await context.close();
+  const fresh = await session.browser.newContext({ viewport });
+  const opened = await fresh.newPage();
+  opened.on('pageerror', (error) => session.problems.push(`page error: ${error.message}`));
+  await opened.addInitScript(recordLines);
+  await opened.goto(link);
+  await opened.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(json(await moveList(opened)) === json(played), `the link opens ${json(await moveList(opened))}, expected ${json(played)}`);
+  check(new URL(opened.url()).hash === '', `the address keeps the link's moves: ${opened.url()}`);
+  const game = new Chess();
+  for (const san of played) game.move(san);
+  const sent = await opened.evaluate(() => window.__pelvornWorkers[0].sent);
+  check(json(sent) === json(replayLines(game, 'w')), `the linked game's engine got ${json(sent)}`);
+  await opened.reload();
+  await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
+  check(json(await moveList(opened)) === json(played), 'a reload after a link lost its game');
+  await fresh.close();
+  return played.join(' ');
+}
+
 // A phone held sideways: the status in view, before and after a move; the
 // licences shown as text.
 async function sideways(session) {
@@ -1309,6 +1391,8 @@ async function main() {
     await part('phone, black, dark', async () => describe(await phoneGame(session, rng, dir)));
     await part('pending input', async () => `chooser ${(await pendingInput(session, rng)).chooser.join(' ')}`);
     await part('PGN files', async () => pgnFiles(session, rng, dir));
+    await part('two tabs', async () => twoTabs(session));
+    await part('shared link', async () => sharedLink(session));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

@@ -14,6 +14,7 @@ import { Channel } from './channel.js';
 import { Record } from './record.js';
 import { writePgn } from './pgn.js';
 import { Loader } from './loading.js';
+import { readFragment } from './share.js';
 import { loadSaved, saveGame } from './saved.js';
 import { View, $ } from './view.js';
 import { Input } from './input.js';
@@ -223,6 +224,7 @@ $('step-back').addEventListener('click', () => step(view.shownPly() - 1));
 $('step-forward').addEventListener('click', () => step(view.shownPly() + 1));
 $('step-last').addEventListener('click', () => step(game.record.plies));
 
+$('copy-link').addEventListener('click', () => copy($('link').value, $('copy-link'), $('link'), (t) => view.notice(t)));
 $('copy-fen').addEventListener('click', () => copy($('fen').value, $('copy-fen'), $('fen'), (t) => view.notice(t)));
 $('copy-pgn').addEventListener('click', () => copy(writePgn(game.record), $('copy-pgn'), $('pgn-text'), (t) => view.notice(t)));
 $('save-pgn').addEventListener('click', () => download(writePgn(game.record), 'pelvorn.pgn', 'application/x-chess-pgn'));
@@ -256,12 +258,21 @@ $('save-log').addEventListener('click', () => {
 
 // ---- Start -------------------------------------------------------------------
 
-const saved = loadSaved(storages());
-if (saved) {
+// A link's game first (taken out of the address, so that a reload goes on
+// with the game as played since), then this tab's or the last saved game.
+const shared = readFragment(location.hash);
+const linked = shared && Record.fromMoves(shared.lans, shared.human);
+if (shared) history.replaceState(null, '', location.pathname + location.search);
+const saved = linked ? null : loadSaved(storages());
+if (linked) {
+  beginGame(linked);
+  view.notice('The game of the link you opened.');
+} else if (saved) {
   beginGame(saved);
   if (saved.plies > 0) view.notice('Your saved game, where you left it.');
 } else {
   beginGame(new Record('w'));
+  if (shared) view.notice('The link you opened holds no game this page can play.');
 }
 
 // Installable and offline after the first visit (sw.js keeps the site).

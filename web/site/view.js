@@ -7,7 +7,9 @@ import { Arrows } from './vendor/cm-chessboard/src/extensions/arrows/Arrows.js';
 import { PromotionDialog } from './vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
 import { SIDE } from './record.js';
 import { writePgn } from './pgn.js';
-import { STILL_DRAWING, numbered } from './words.js';
+import { STILL_DRAWING, numbered, pieceName } from './words.js';
+import { material } from './material.js';
+import { fragmentOf } from './share.js';
 
 export const $ = (id) => document.getElementById(id);
 const LAST_MOVE = MARKER_TYPE.square;
@@ -134,6 +136,7 @@ export class View {
     $('board').dataset.check = check || '';
     if (check) board.addMarker(CHECK, check);
     $('fen').value = fen;
+    this.showMaterial(fen);
     // The board's picture, named for a screen reader.
     const after = last ? `after ${numbered(this.shownPly(), last.san)}` : 'at the start';
     const svg = $('board').querySelector('svg');
@@ -174,6 +177,7 @@ export class View {
         list.append(item);
       }
       if ($('pgn-panel').open) this.showPgn();
+      $('link').value = `${location.origin}${location.pathname}${fragmentOf(record)}`;
     }
     const old = list.querySelector('[aria-current]');
     if (old) old.removeAttribute('aria-current');
@@ -185,6 +189,20 @@ export class View {
     if (item.offsetTop < list.scrollTop) list.scrollTop = item.offsetTop;
     else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
       list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
+    }
+  }
+
+  // What each side has taken in the position shown, and who is ahead.
+  showMaterial(fen) {
+    const { w, b, balance } = material(fen);
+    const glyphs = { w: { q: '♛', r: '♜', b: '♝', n: '♞', p: '♟' }, b: { q: '♕', r: '♖', b: '♗', n: '♘', p: '♙' } };
+    for (const [side, taken] of [['w', w], ['b', b]]) {
+      const ahead = side === 'w' ? balance : -balance;
+      const line = $(`taken-${side}`);
+      line.textContent = `${taken.map((t) => glyphs[side][t]).join('')}${ahead > 0 ? ` +${ahead}` : ''}`;
+      const names = taken.map(pieceName);
+      line.setAttribute('aria-label', `${SIDE[side]} has taken ${names.length ? names.join(', ') : 'nothing'}` +
+        `${ahead > 0 ? `, ${ahead} ahead` : ''}.`);
     }
   }
 

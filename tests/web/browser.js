@@ -3,8 +3,10 @@
 // playwright-core with real clicks, drags and keys, on the site as
 // web/serve.js serves it. The human side's moves are chosen by chess.js from
 // a seed and made by clicks, drags or the move box in turn. The lines between
-// the page and each engine Worker are observed at the Worker itself, apart
-// from the page's code. Parts:
+// the page and each engine Worker (pelvorn-uci, spoken to in UCI lines:
+// the game's engine, and the advisor for hints, the engine's view and the
+// analysis) are observed at the Worker itself, apart from the page's code.
+// Parts:
 // - a whole game as white on a desktop window (light scheme), with a
 //   take-back, a take-back from the move list, stepping through the game, the
 //   FEN copied and the PGN saved and read back; before it a first move whose
@@ -13,6 +15,8 @@
 //   it and a PGN round trip through the load box;
 // - a promotion through the chooser, and the chooser, a picked-up piece and a
 //   drag left pending while a new game, a change of side or a reload comes;
+// - levels, a hint, the engine's view and the analysis of a game with its
+//   graph, stopped once and run to its end;
 // - the phone held sideways: the status in view; the licences as text; the
 //   icons and the description; the page offline after the first visit.
 // Throughout: the board (once the engine's reply is drawn: the page takes
@@ -126,6 +130,11 @@ function unreachableSquare(chess, from, rng) {
 function recordLines() {
   const workers = [];
   window.__pelvornWorkers = workers;
+  // The game's engines the page has spoken to, in order: the spare it
+  // keeps started for the next game is not one until it is spoken to.
+  window.__pelvornEngines = () => workers.filter((w) => w.sent.length > 0);
+  const advisors = [];
+  window.__pelvornAdvisors = advisors;
   const held = [];
   window.__pelvornHold = false;
   window.__pelvornRelease = () => {
@@ -143,7 +152,7 @@ function recordLines() {
     constructor(...args) {
       super(...args);
       const record = { sent: [], received: [], terminated: false };
-      workers.push(record);
+      (String(args[0]).includes('?advisor') ? advisors : workers).push(record);
       this.record = record;
       this.addEventListener('message', (event) => {
         if (event.data && event.data.type === 'line') record.received.push(event.data.text);
@@ -173,15 +182,36 @@ function recordLines() {
   };
 }
 
-// The lines that start an engine on a game: the handshake, the moves
-// replayed, and "go" when it is the engine's turn.
-function replayLines(chess, human) {
-  const lines = ['xboard', 'protover 2', 'new', 'force', ...chess.history({ verbose: true }).map((m) => m.lan)];
-  if (!chess.isGameOver() && chess.turn() !== human) lines.push('go');
+// The game in `chess` as one UCI position line.
+function positionOf(chess) {
+  const lans = chess.history({ verbose: true }).map((m) => m.lan);
+  return `position startpos${lans.length ? ` moves ${lans.join(' ')}` : ''}`;
+}
+
+// The lines that start an engine on a game: the handshake, then the whole
+// game and "go" to the level's depth when it is the engine's turn.
+const HANDSHAKE = ['uci', 'ucinewgame'];
+function replayLines(chess, human, depth) {
+  const lines = [...HANDSHAKE];
+  if (!chess.isGameOver() && chess.turn() !== human) lines.push(positionOf(chess), `go depth ${depth}`);
   return lines;
 }
 
-const ANNOUNCEMENT = /^# (I checkmate|I'm checkmated) in (\d+) moves?\.$/;
+// The move of a bestmove line, or null.
+function engineMove(line) {
+  return line.startsWith('bestmove ') ? line.split(' ')[1] : null;
+}
+
+// The mate the engine saw with the bestmove at `at` of `received`, in the
+// page's count (the moves after its own, or yours), or null.
+function mateSeen(received, at) {
+  const from = received.slice(0, at).map((l) => l.startsWith('bestmove ')).lastIndexOf(true) + 1;
+  const info = received.slice(from, at).reverse().find((l) => / score /.test(l));
+  const m = info && / score mate (-?\d+)/.exec(info);
+  if (!m) return null;
+  const n = Number(m[1]);
+  return n > 1 ? n - 1 : n < 0 ? -n : null;
+}
 
 class PageGame {
   constructor(page, rng, stats, viewport) {
@@ -197,7 +227,7 @@ class PageGame {
   // The lines of the page's current engine, and how many it has started.
   async lines() {
     return this.page.evaluate(() => {
-      const workers = window.__pelvornWorkers;
+      const workers = window.__pelvornEngines();
       const last = workers[workers.length - 1] || { sent: [], received: [] };
       return {
         workers: workers.length,
@@ -209,12 +239,17 @@ class PageGame {
   }
 
   async waitForEngines(count, what) {
-    await this.page.waitForFunction((n) => window.__pelvornWorkers.length >= n, count, { timeout: 5000 })
+    await this.page.waitForFunction((n) => window.__pelvornEngines().length >= n, count, { timeout: 5000 })
       .catch(() => { throw new Fault(`${what}: no fresh engine`); });
   }
 
   async state() {
     return this.page.evaluate(() => document.body.dataset.state);
+  }
+
+  // The level chosen: the depth of each "go".
+  async depth() {
+    return Number(await this.page.inputValue('#level'));
   }
 
   async waitForState(states, seconds = 60) {
@@ -309,15 +344,14 @@ class PageGame {
     const shown = await this.page.textContent('#announcement');
     check(!/I checkmate|I'm checkmated|Congratulations|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
     let expected = null;
-    const lastMove = received.map((l) => l.startsWith('move ')).lastIndexOf(true);
+    const lastMove = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
     const history = this.chess.history({ verbose: true });
     const engineMovedLast = history.length > 0 && history[history.length - 1].color !== this.side;
-    if (lastMove >= 0 && engineMovedLast && received[lastMove].slice(5) === history[history.length - 1].lan) {
-      const m = ANNOUNCEMENT.exec(received[lastMove + 1] || '');
-      if (m && !(m[1] === 'I checkmate' && m[2] === '0')) expected = m;
+    if (lastMove >= 0 && engineMovedLast && engineMove(received[lastMove]) === history[history.length - 1].lan) {
+      expected = mateSeen(received, lastMove);
     }
     if (expected) {
-      check(shown.includes(expected[2]) && /mate/.test(shown), `${what}: the engine said ${json(received[lastMove + 1])}, the page ${json(shown)}`);
+      check(shown.includes(String(expected)) && /mate/.test(shown), `${what}: the engine saw a mate in ${expected}, the page says ${json(shown)}`);
       this.stats.announcements++;
     } else {
       check(shown === '', `${what}: a stale announcement is shown: ${json(shown)}`);
@@ -332,8 +366,8 @@ class PageGame {
     const shown = await this.page.textContent('#engine-move');
     const history = this.chess.history({ verbose: true });
     const last = history[history.length - 1];
-    const moves = received.filter((l) => l.startsWith('move '));
-    if (!last || last.color === this.side || moves[moves.length - 1] !== `move ${last.lan}`) {
+    const moves = received.map(engineMove).filter(Boolean);
+    if (!last || last.color === this.side || moves[moves.length - 1] !== last.lan) {
       check(shown === '', `${what}: the engine's move is said after another: ${json(shown)}`);
       return;
     }
@@ -349,9 +383,8 @@ class PageGame {
     const { workers, received } = await this.lines();
     if (this.seen.worker !== workers) this.seen = { worker: workers, received: 0 };
     for (; this.seen.received < received.length; this.seen.received++) {
-      const line = received[this.seen.received];
-      if (!line.startsWith('move ')) continue;
-      const text = line.slice(5);
+      const text = engineMove(received[this.seen.received]);
+      if (!text) continue;
       this.chess.move({ from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4] });
       this.stats.engineMoves++;
     }
@@ -424,6 +457,7 @@ class PageGame {
   async humanMove(how = this.rng.pick(['click', 'click', 'drag', 'san', 'coordinates'])) {
     const move = humanMove(this.chess, this.rng);
     const before = await this.lines();
+    const depth = await this.depth();
     const piece = 'qrbn'[Math.floor(this.rng() * 4)];
     let lan = move.from + move.to + (move.promotion ? piece : '');
     if (how === 'san' || how === 'coordinates') {
@@ -455,14 +489,8 @@ class PageGame {
     if (move.promotion) this.stats.promotions.push(`${move.from}${move.to}=${piece}`);
     const made = this.chess.move({ from: move.from, to: move.to, promotion: lan[4] });
     lan = made.lan;
-    // The move, and after the first move of yours to this engine the "go"
-    // that hands it the other side; "force" first on a draw the engine would
-    // play on.
-    const due = [lan];
-    if (!before.sent.includes('go') && !this.chess.isGameOver()) due.push('go');
-    if (this.chess.isGameOver() && !this.chess.isCheckmate() && !this.chess.isStalemate() && before.sent.includes('go')) {
-      due.unshift('force');
-    }
+    // The whole game and "go", unless the move ended it.
+    const due = this.chess.isGameOver() ? [] : [positionOf(this.chess), `go depth ${depth}`];
     const deadline = Date.now() + 5000;
     let sent;
     do {
@@ -494,13 +522,13 @@ class PageGame {
   // whether or not the page has them yet); `engineMoved(count)` waits for
   // more than `count`.
   async engineMoves() {
-    return (await this.lines()).received.filter((l) => l.startsWith('move ')).length;
+    return (await this.lines()).received.filter((l) => l.startsWith('bestmove ')).length;
   }
 
   async engineMoved(count) {
     await this.page.waitForFunction((n) => {
-      const w = window.__pelvornWorkers;
-      return w[w.length - 1].received.filter((l) => l.startsWith('move ')).length > n;
+      const w = window.__pelvornEngines();
+      return w[w.length - 1].received.filter((l) => l.startsWith('bestmove ')).length > n;
     }, count, { timeout: 60000 });
     await this.syncEngineMoves();
   }
@@ -578,13 +606,18 @@ class PageGame {
   async checkEnding() {
     const status = await this.page.textContent('#status');
     const c = this.chess;
-    const { received } = await this.lines();
+    const { sent, received } = await this.lines();
+    // Every "go" answered, and none after the end.
+    const asked = sent.filter((l) => l.startsWith('go ')).length;
+    check(asked === received.filter((l) => l.startsWith('bestmove ')).length, `${asked} "go" sent at the end, not all answered`);
     let expected;
     if (c.isCheckmate()) {
       const engineMated = c.turn() !== this.side;
       expected = engineMated ? 'Checkmate: you win.' : 'Checkmate: Pelvorn wins.';
-      if (engineMated) check(received.includes('# Congratulations: Pelvorn is checkmated!'), 'the engine did not admit its mate');
-      else check(received.includes('# I checkmate in 0 moves.'), 'the engine did not announce its mate');
+      if (!engineMated) {
+        const last = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
+        check(received.slice(0, last).reverse().find((l) => / score /.test(l)).includes(' score mate 1 '), 'the engine did not see its mate');
+      }
     } else if (c.isStalemate()) {
       expected = 'Stalemate';
     } else {
@@ -616,7 +649,7 @@ class PageGame {
     this.chess = target;
     const started = reload ? after.workers : after.workers - before.workers;
     check(started === 1 && after.live === 1, `${what}: ${started} engines started, ${after.live} running`);
-    const expected = replayLines(target, this.side);
+    const expected = replayLines(target, this.side, await this.depth());
     check(json(after.sent.slice(0, expected.length)) === json(expected), `${what}: the new engine got ${json(after.sent)}, expected ${json(expected)}`);
     this.stats.takeBacks++;
   }
@@ -757,7 +790,9 @@ class PageGame {
       check(headers[tag] && headers[tag] !== '?', `the PGN's ${tag} tag is ${json(headers[tag])}`);
     }
     check(/^\d{4}\.\d\d\.\d\d$/.test(headers.Date), `the PGN's date ${headers.Date}`);
-    check(headers[this.side === 'w' ? 'White' : 'Black'] === 'You' && headers[this.side === 'w' ? 'Black' : 'White'] === 'Pelvorn',
+    // The engine is named with its level.
+    const engine = `Pelvorn (level ${await this.depth()})`;
+    check(headers[this.side === 'w' ? 'White' : 'Black'] === 'You' && headers[this.side === 'w' ? 'Black' : 'White'] === engine,
       `the PGN's players ${headers.White} - ${headers.Black}`);
     const c = this.chess;
     const result = c.isCheckmate() ? (c.turn() === 'w' ? '0-1' : '1-0') : c.isGameOver() ? '1/2-1/2' : '*';
@@ -782,36 +817,30 @@ class PageGame {
   }
 }
 
-// The saved log: the banner, then exactly the lines sent ("-> ") and
-// received ("<- ") in their order, nothing refused; the page shows the same.
+// The saved dialogue: exactly the lines sent ("> ") and received ("< ")
+// by the game's engine, in their order; each "go" answered by one
+// bestmove; the page shows the same.
 async function checkLog(page, dir) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-log')]);
-  check(download.suggestedFilename() === 'pelvorn.log', `saved as ${download.suggestedFilename()}`);
-  const file = path.join(dir, 'pelvorn.log');
+  check(download.suggestedFilename() === 'pelvorn-uci.log', `saved as ${download.suggestedFilename()}`);
+  const file = path.join(dir, 'pelvorn-uci.log');
   await download.saveAs(file);
   const log = fs.readFileSync(file, 'utf8');
   const { sent, received } = await page.evaluate(() => {
-    const workers = window.__pelvornWorkers;
+    const workers = window.__pelvornEngines();
     return workers[workers.length - 1];
   });
   const lines = log.split('\n');
   check(lines.pop() === '', 'the log does not end with a line feed');
-  check(/^\*\* Pelvorn Velkarune 0\.0\.1 Linux 32-bit build 2020-10-18 Velkarune 1\.07\.1$/.test(lines[0]),
-    `log banner ${json(lines[0])}`);
-  const body = lines.slice(1);
-  const strays = body.filter((l) => !l.startsWith('-> ') && !l.startsWith('<- '));
+  const strays = lines.filter((l) => !l.startsWith('> ') && !l.startsWith('< '));
   check(strays.length === 0, `the log holds other lines: ${json(strays.slice(0, 5))}`);
-  const logSent = body.filter((l) => l.startsWith('-> ')).map((l) => l.slice(3));
-  const logReceived = body.filter((l) => l.startsWith('<- ')).map((l) => l.slice(3));
-  check(json(logSent) === json(sent), `the log's received lines differ from what the page sent`);
-  check(json(logReceived) === json(received), `the log's sent lines differ from what the page received`);
-  // Each move of the engine answers a "go" or a move of yours.
-  for (let i = 1; i < body.length; i++) {
-    if (!body[i].startsWith('<- move ')) continue;
-    let j = i - 1;
-    while (j > 0 && body[j].startsWith('<- ')) j--;
-    check(/^-> (go|[a-h][1-8][a-h][1-8][qrbn]?)$/.test(body[j]), `${body[i]} follows ${body[j]}`);
-  }
+  const logSent = lines.filter((l) => l.startsWith('> ')).map((l) => l.slice(2));
+  const logReceived = lines.filter((l) => l.startsWith('< ')).map((l) => l.slice(2));
+  check(json(logSent) === json(sent), 'the log\'s sent lines differ from what the page sent');
+  check(json(logReceived) === json(received), 'the log\'s received lines differ from what the engine wrote');
+  check(sent.slice(0, 2).join() === HANDSHAKE.join() && received.includes('uciok'), `the dialogue begins ${json(lines.slice(0, 4))}`);
+  check(sent.filter((l) => l.startsWith('go ')).length === received.filter((l) => l.startsWith('bestmove ')).length,
+    'a "go" without its bestmove');
   await page.click('#log-panel summary');
   await page.waitForFunction((text) => document.getElementById('log').textContent === text, log, { timeout: 5000 });
   await page.click('#log-panel summary');
@@ -920,7 +949,7 @@ async function desktopGame(session, rng, dir) {
     await page.press('#move-input', 'Enter');
     await play.waitForState(['your-move']);
     const { received } = await play.lines();
-    return received.find((l) => l.startsWith('move '));
+    return received.find((l) => l.startsWith('bestmove '));
   };
   const first = await opening();
   // Asked before the game in progress is thrown away: "Keep playing" keeps it.
@@ -1028,6 +1057,123 @@ async function phoneGame(session, rng, dir) {
   return stats;
 }
 
+// The advisor's lines: those of every advisor the page has started.
+async function advisorLines(page) {
+  return page.evaluate(() => window.__pelvornAdvisors.map((w) => ({ sent: [...w.sent], received: [...w.received], terminated: w.terminated })));
+}
+
+// Levels, a hint, the engine's view and the analysis of a game. The level
+// chooser offers levels.json's levels with their ratings; the game is
+// played at level 1, then level 2 (each "go" at the level's depth, which
+// humanMove checks), and its PGN and saved game name the level. A hint is
+// the advisor's move for the position, drawn as an arrow until you move;
+// the engine's view is hidden until asked for. The analysis is stopped
+// once, then run to its end: a score for each position, the graph, the
+// marks by their thresholds, a click on a mark showing its position.
+async function engineInsight(session, rng, dir) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const stats = newStats();
+  const play = new PageGame(page, rng, stats, viewport);
+  await play.waitForState(['your-move']);
+  const offered = await page.$$eval('#level option', (options) => options.map((o) => [o.value, o.textContent]));
+  const table = await page.evaluate(async () => (await fetch('levels.json')).json());
+  check(offered.length === table.levels.length && table.levels.every((l, i) => offered[i][0] === String(l.depth) &&
+    offered[i][1] === `Level ${l.depth} (${l.rating === null ? 'not yet rated' : `about ${l.rating}`})`),
+    `the levels offered ${json(offered)} are not levels.json's`);
+  check(await page.locator('#engine-view').isHidden(), 'the engine\'s view is shown unasked during a game');
+  await page.selectOption('#level', '1');
+  const arrows = () => page.locator('#board .arrows > g').count();
+  let hinted = false;
+  let viewed = false;
+  await play.playOut(async (ply) => {
+    if (ply === 10) await page.selectOption('#level', '2');
+    if (ply >= 2 && !hinted) {
+      hinted = true;
+      const before = (await advisorLines(page)).flatMap((w) => w.sent).length;
+      await page.click('#hint');
+      await page.waitForFunction(() => document.getElementById('board').dataset.hint, null, { timeout: 30000 });
+      const hint = await page.evaluate(() => document.getElementById('board').dataset.hint);
+      const legal = play.chess.moves({ verbose: true }).find((m) => m.lan === hint);
+      check(legal, `the hint ${hint} is not a move in ${play.chess.fen()}`);
+      check(await arrows() === 1, `the hint is drawn as ${await arrows()} arrows`);
+      check((await page.textContent('#notice')).includes(legal.san), `the hint is said as ${json(await page.textContent('#notice'))}`);
+      const asked = (await advisorLines(page)).flatMap((w) => w.sent).slice(before).filter((l) => !HANDSHAKE.includes(l));
+      check(asked[0] === positionOf(play.chess) && /^go depth \d+$/.test(asked[1]), `the hint asked ${json(asked)}`);
+      await play.humanMove('click');
+      check(await arrows() === 0, 'the hint\'s arrow stays after your move');
+      return true;
+    }
+    if (ply >= 6 && !viewed) {
+      viewed = true;
+      await page.check('#show-view');
+      await page.waitForFunction(() => /^([+−]\d+\.\d\d|0\.00|#−?\d+)$/.test(document.getElementById('eval-text').textContent), null, { timeout: 30000 });
+      const line = await page.textContent('#best-line');
+      check(/depth \d+/.test(line), `the engine's best line is ${json(line)}`);
+      const width = await page.evaluate(() => parseFloat(document.getElementById('eval-fill').style.width));
+      check(width >= 0 && width <= 100, `the evaluation bar is ${width}% white`);
+      await page.uncheck('#show-view');
+      check(await page.locator('#engine-view').isHidden(), 'the engine\'s view stays when no longer asked for');
+    }
+    return false;
+  });
+  check(hinted && viewed, 'the game ended before the hint and the engine\'s view (try another --seed)');
+  const plies = play.chess.history().length;
+  const engine = play.side === 'w' ? 'Black' : 'White';
+  const pgn = await play.savedPgn(dir);
+  check(pgn.includes(`[${engine} "Pelvorn (level 2)"]`), `the PGN does not name the level: ${pgn.split('\n\n')[0]}`);
+  // The analysis, stopped as it starts: the advisor ends, fewer positions scored.
+  await page.click('#analysis-panel summary');
+  await page.locator('#engine-view').waitFor({ state: 'visible', timeout: 5000 })
+    .catch(() => { throw new Fault('the engine\'s view is hidden in analysis'); });
+  await page.selectOption('#analysis-depth', '4');
+  await page.click('#analyse');
+  const used = (await advisorLines(page)).length - 1;
+  await page.click('#analysis-stop');
+  await page.waitForFunction(() => /^Stopped after \d+ of \d+ positions\.$/.test(document.getElementById('analysis-state').textContent),
+    null, { timeout: 30000 });
+  check((await advisorLines(page))[used].terminated, 'the analysis stopped, its engine runs on');
+  // Then run to its end, at another depth, in a fresh engine.
+  await page.selectOption('#analysis-depth', '3');
+  await page.click('#analyse');
+  await page.waitForFunction(() => document.getElementById('analysis-state').textContent === 'Analysed at depth 3.', null, { timeout: 120000 });
+  const advisor = (await advisorLines(page)).find((w, i) => i > used && w.sent.includes('go depth 3'));
+  check(advisor, 'the analysis after a stop started no fresh engine');
+  const positions = advisor.sent.filter((l) => l.startsWith('position '));
+  const expected = [];
+  const replay = new Chess();
+  expected.push(positionOf(replay));
+  for (const san of play.chess.history()) {
+    replay.move(san);
+    expected.push(positionOf(replay));
+  }
+  check(json(positions.slice(-expected.length)) === json(expected), `the analysis scored ${positions.length} positions, not the game's ${plies + 1}`);
+  check(advisor.sent.filter((l) => l === 'go depth 3').length >= plies + 1, 'the analysis did not search at the depth chosen');
+  const points = (await page.getAttribute('#analysis-line', 'points')).trim().split(/\s+/);
+  check(points.length === plies + 1 && await page.locator('#analysis-graph').isVisible(), `the graph has ${points.length} points for ${plies + 1} positions`);
+  check(await page.locator('#analysis-progress').isHidden(), 'the progress bar stays after the analysis');
+  const marks = await page.$$eval('#analysis-marks li', (items) => items.map((li) => ({ mark: li.className, text: li.textContent, ply: li.querySelector('button')?.dataset.ply })));
+  const least = { inaccuracy: 0.5, mistake: 1, blunder: 2 };
+  for (const m of marks) {
+    if (m.mark === 'none') continue;
+    const loss = Number((/loses (\d+\.\d\d)/.exec(m.text) || [])[1]);
+    check(m.mark in least && loss >= least[m.mark] && m.text.includes({ inaccuracy: '?!', mistake: '?', blunder: '??' }[m.mark]),
+      `the mark ${json(m)}`);
+  }
+  const marked = marks.find((m) => m.ply);
+  if (marked) {
+    await page.click(`#analysis-marks button[data-ply="${marked.ply}"]`);
+    await play.checkBoard('a mark of the analysis clicked', play.cut(Number(marked.ply)), 5000);
+  }
+  await shoot(page, 'web-analysis.png');
+  // The level is saved with the game.
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.state !== 'starting', null, { timeout: 60000 });
+  check(await page.inputValue('#level') === '2', `after a reload the level is ${await page.inputValue('#level')}`);
+  await context.close();
+  return { stats, plies, marks: marks.filter((m) => m.mark !== 'none').length };
+}
+
 // A position a pawn's step from promotion, by PGN.
 const PROMOTION_PGN = '1. a4 b5 2. axb5 a6 3. bxa6 Bb7 4. a7 Bc6 *';
 
@@ -1055,10 +1201,10 @@ async function pendingInput(session, rng) {
     check(json(sent) === json(expected), `${what}: the new engine got ${json(sent)}, expected ${json(expected)}`);
     check(!(await page.isDisabled('#play-white')) && !(await page.isDisabled('#play-black')), `${what}: the new-game buttons are disabled`);
   };
-  const fresh = ['xboard', 'protover 2', 'new', 'force'];
+  const fresh = HANDSHAKE;
   for (const [what, act, expected] of [
     ['a new game', () => play.newGame('w'), fresh],
-    ['a change of side', () => play.newGame('b'), [...fresh, 'go']],
+    ['a change of side', () => play.newGame('b'), [...fresh, 'position startpos', `go depth ${await play.depth()}`]],
     ['a reload', () => page.reload(), null],
   ]) {
     if (play.side !== 'w') await play.newGame('w');
@@ -1067,7 +1213,7 @@ async function pendingInput(session, rng) {
     await act();
     if (what === 'a reload') {
       play.chess = saved;
-      await nothingPending(what, replayLines(saved, 'w'));
+      await nothingPending(what, replayLines(saved, 'w', await play.depth()));
     } else {
       await nothingPending(what, expected);
     }
@@ -1076,7 +1222,7 @@ async function pendingInput(session, rng) {
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     await page.waitForTimeout(300);
     const after = await play.lines();
-    check(after.sent.length === before.sent.length && !after.sent.some((l) => l.startsWith('a7b8')),
+    check(after.sent.length === before.sent.length && !after.sent.some((l) => / a7b8\w?$/.test(l)),
       `${what}: a click where the chooser was sent ${json(after.sent.slice(before.sent.length))}`);
     await play.waitForState(['your-move']);
   }
@@ -1122,8 +1268,8 @@ async function pendingInput(session, rng) {
   const box = await toPromotion();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => {
-    const w = window.__pelvornWorkers;
-    return w[w.length - 1].sent.includes('a7b8n');
+    const w = window.__pelvornEngines();
+    return w[w.length - 1].sent.some((l) => l.endsWith(' a7b8n'));
   }, null, { timeout: 5000 });
   play.chess.move('axb8=N');
   stats.chooser.push('a7b8=n');
@@ -1264,8 +1410,8 @@ async function sharedLink(session) {
   check(new URL(opened.url()).hash === '', `the address keeps the link's moves: ${opened.url()}`);
   const game = new Chess();
   for (const san of played) game.move(san);
-  const sent = await opened.evaluate(() => window.__pelvornWorkers[0].sent);
-  check(json(sent) === json(replayLines(game, 'w')), `the linked game's engine got ${json(sent)}`);
+  const sent = await opened.evaluate(() => window.__pelvornEngines()[0].sent);
+  check(json(sent) === json(replayLines(game, 'w', Number(await opened.inputValue('#level')))), `the linked game's engine got ${json(sent)}`);
   await opened.reload();
   await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
   check(json(await moveList(opened)) === json(played), 'a reload after a link lost its game');
@@ -1390,6 +1536,10 @@ async function main() {
     });
     await part('phone, black, dark', async () => describe(await phoneGame(session, rng, dir)));
     await part('pending input', async () => `chooser ${(await pendingInput(session, rng)).chooser.join(' ')}`);
+    await part('levels, hint, view, analysis', async () => {
+      const r = await engineInsight(session, rng, dir);
+      return `${describe(r.stats)}; analysed ${r.plies} plies, ${r.marks} moves marked`;
+    });
     await part('PGN files', async () => pgnFiles(session, rng, dir));
     await part('two tabs', async () => twoTabs(session));
     await part('shared link', async () => sharedLink(session));

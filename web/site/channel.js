@@ -3,9 +3,11 @@
 // Each game, take-back, load or reload gets an engine started afresh: the
 // engine keeps what it learnt while it runs, so only a fresh one answers
 // the same game with the same moves every time, as pelvorn does in a GUI
-// that starts it per game. Starting one costs a worker, not a replay: each
-// "go" comes after the whole game in one "position" line, which the engine
-// reads at once. Each start has a number, and each "go" is counted:
+// that starts it per game. Starting one costs no replay: each "go" comes
+// after the whole game in one "position" line, which the engine reads at
+// once; and a spare engine, started and never spoken to, waits for the
+// next start, so that the page does not wait for a worker to load its
+// WebAssembly either. Each start has a number, and each "go" is counted:
 // whatever an older engine says is dropped, and so is a bestmove that no
 // one is waiting for.
 import { parseBestmove, parseInfo, positionLine } from './uci.js';
@@ -38,6 +40,7 @@ export class Channel {
     this.depth = depth; // the plies of each "go": the level
     this.id = 0;
     this.engine = null;
+    this.spare = null; // the next engine, started and not yet spoken to
     this.thinking = false; // a move of the engine is due
     this.dialogue = []; // the current engine's lines: "> " sent, "< " received
     this.asked = 0; // "go"s sent to the current engine
@@ -51,7 +54,7 @@ export class Channel {
   start(record) {
     this.stop();
     const id = this.id;
-    this.engine = this.createEngine();
+    this.engine = this.spare || this.createEngine();
     this.engine.onLine((line) => {
       if (id === this.id) this.heard(line, record);
     });
@@ -62,6 +65,7 @@ export class Channel {
     this.send('uci');
     this.send('ucinewgame');
     if (!record.ending() && record.turn !== record.human) this.go(record);
+    this.spare = this.createEngine();
   }
 
   send(line) {
@@ -116,7 +120,7 @@ export class Channel {
     return this.dialogue.length ? `${this.dialogue.join('\n')}\n` : '';
   }
 
-  // Ends the engine: nothing more is heard from it.
+  // Ends the engine: nothing more is heard from it. The spare stays.
   stop() {
     this.id++;
     if (this.engine) this.engine.terminate();

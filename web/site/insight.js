@@ -213,7 +213,7 @@ export class Insight {
   showAnalysis() {
     const a = this.current();
     const graph = $('analysis-graph');
-    graph.hidden = !a;
+    graph.toggleAttribute('hidden', !a); // an SVG element has no hidden property
     $('analysis-marks').replaceChildren();
     if (!a) return;
     $('analysis-line').setAttribute('points', graphPoints(a.evals, GRAPH.width, GRAPH.height));

@@ -64,26 +64,12 @@ if (!fs.existsSync(path.join(options.site, 'index.html'))) {
 const { chromium } = require(path.join(options.modules, 'playwright-core'));
 const { Chess } = require(path.join(options.modules, 'chess.js'));
 const { serve } = require(path.join(__dirname, '..', '..', 'web', 'serve.js'));
-const { Fault, makeRng } = require('./support.js');
+const { Fault, launchChromium, makeRng } = require('./support.js');
 const check = (condition, message) => {
   if (!condition) throw new Fault(message);
 };
 const json = (value) => JSON.stringify(value);
 
-// The first chromium on PATH, unless named.
-function findChromium() {
-  if (options.chromium) return options.chromium;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch (error) { /* next */ }
-    }
-  }
-  throw new Fault('no chromium on PATH');
-}
 
 // The human side: pawns march and promote, captures and checks are liked,
 // so that games are short and promotions come up.
@@ -147,6 +133,14 @@ function recordLines() {
     const line = document.getElementById('notice');
     if (line) new MutationObserver(() => notices.push(line.textContent)).observe(line, { childList: true, characterData: true, subtree: true });
   });
+  // The sounds the page plays, by file name.
+  const sounds = [];
+  window.__pelvornSounds = sounds;
+  const play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function playing() {
+    sounds.push(this.src.split('/').pop());
+    return play.call(this);
+  };
   const NativeWorker = window.Worker;
   window.Worker = class extends NativeWorker {
     constructor(...args) {
@@ -342,7 +336,7 @@ class PageGame {
   async checkAnnouncement(what) {
     const { received } = await this.lines();
     const shown = await this.page.textContent('#announcement');
-    check(!/I checkmate|I'm checkmated|Congratulations|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
+    check(!/score|info|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
     let expected = null;
     const lastMove = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
     const history = this.chess.history({ verbose: true });
@@ -375,6 +369,10 @@ class PageGame {
     const ending = last.san.endsWith('#') ? ', checkmate.' : last.san.endsWith('+') ? ', check.' : '.';
     check(shown.startsWith('Pelvorn plays ') && shown.includes(castles || ` ${last.to}`) && shown.endsWith(ending) &&
       (ending !== '.' || !/check/.test(shown)), `${what}: the engine's ${last.san} is said as ${json(shown)}`);
+    // And heard: the last sound is the move's.
+    const heard = await this.page.evaluate(() => window.__pelvornSounds.at(-1));
+    const sound = this.chess.isGameOver() ? 'end' : last.san.includes('+') ? 'check' : last.captured ? 'capture' : 'move';
+    check(heard === `${sound}.wav`, `${what}: the engine's ${last.san} sounds ${json(heard)}, expected ${sound}.wav`);
     this.stats.saidMoves++;
   }
 
@@ -1415,6 +1413,17 @@ async function sharedLink(session) {
   await opened.reload();
   await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
   check(json(await moveList(opened)) === json(played), 'a reload after a link lost its game');
+  // Sounds turned off stay off, after a reload too.
+  await opened.click('#sound');
+  await opened.reload();
+  await opened.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  check(await opened.getAttribute('#sound', 'aria-pressed') === 'false', 'the sounds are on again after a reload');
+  await opened.fill('#move-input', 'Nc3');
+  await opened.press('#move-input', 'Enter');
+  await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 4 &&
+    document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+  const heard = await opened.evaluate(() => window.__pelvornSounds);
+  check(heard.length === 0, `with the sounds off the page played ${json(heard)}`);
   await fresh.close();
   return played.join(' ');
 }
@@ -1505,14 +1514,7 @@ async function main() {
   fs.mkdirSync(dir, { recursive: true });
   const server = await serve(options.site, 0, { modules: options.serverModules });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  // The network is closed: no background traffic, no first-run work.
-  // Chromium's sandbox stays on, except as root, where it cannot start.
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    chromiumSandbox: !(process.getuid && process.getuid() === 0),
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-gpu'],
-  });
+  const browser = await launchChromium(chromium, options.chromium);
   const rng = makeRng(options.seed);
   const problems = [];
   const session = new Session(browser, url, problems);

@@ -1,8 +1,10 @@
-// What the web tests share: a seeded random source and an engine process
-// whose output is kept byte for byte.
+// What the web tests share: a seeded random source, an engine process
+// whose output is kept byte for byte, and headless Chromium.
 'use strict';
 
 const { spawn } = require('child_process');
+const fs = require('fs');
+const path = require('path');
 
 class Fault extends Error {}
 
@@ -96,8 +98,35 @@ class Engine {
   }
 }
 
+// The first chromium on PATH, unless named.
+function findChromium(named) {
+  if (named) return named;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (error) { /* next */ }
+    }
+  }
+  throw new Fault('no chromium on PATH');
+}
+
+// Headless Chromium through playwright-core's `chromium`, with the network
+// closed: no background traffic, no first-run work. The sandbox stays on,
+// except as root, where it cannot start.
+function launchChromium(chromium, named) {
+  return chromium.launch({
+    executablePath: findChromium(named),
+    chromiumSandbox: !(process.getuid && process.getuid() === 0),
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--disable-gpu'],
+  });
+}
+
 function describe(exit) {
   return exit.signal ? `killed by ${exit.signal}` : `status ${exit.code}`;
 }
 
-module.exports = { Engine, Fault, describe, makeRng };
+module.exports = { Engine, Fault, describe, launchChromium, makeRng };

@@ -12,9 +12,10 @@ import { Insight } from './insight.js';
 import { fetchLevels } from './levels.js';
 import { Channel } from './channel.js';
 import { Record } from './record.js';
-import { writePgn } from './pgn.js';
+import { checkedFen, writePgn } from './pgn.js';
 import { Loader } from './loading.js';
 import { readFragment } from './share.js';
+import { Sounds } from './sounds.js';
 import { loadSaved, saveGame } from './saved.js';
 import { View, $ } from './view.js';
 import { Input } from './input.js';
@@ -39,6 +40,7 @@ const levels = await fetchLevels();
 game.channel = new Channel(() => openEngine('game'), {
   move: onEngineMove,
   announce(text) {
+    if (game.over) return; // the status says it
     game.announcement = { ply: game.record.plies, text };
     view.status();
   },
@@ -56,6 +58,13 @@ const insight = new Insight({
 });
 view.afterUpdate = () => insight.update();
 const input = new Input(game, view, playHumanMove, step);
+let sounds = null;
+try {
+  sounds = new Sounds(localStorage, $('sound'));
+} catch (error) {
+  $('sound').hidden = true; // no storage to keep the choice in, nor sounds
+}
+const sound = (ended) => sounds && sounds.play(game.record.moves[game.record.plies - 1], ended);
 
 // This tab's own storage first, then the one all tabs share (saved.js).
 function storages() {
@@ -126,6 +135,7 @@ function playHumanMove(move) {
   game.announcement = null;
   view.notice('');
   game.over = game.record.ending();
+  sound(game.over !== null);
   save();
   const id = game.channel.id;
   view.status();
@@ -146,6 +156,7 @@ function onEngineMove(text) {
     game.engineMove = { ply: game.record.plies, text: `Pelvorn plays ${inWords(move)}.` };
     game.over = game.record.ending();
     save();
+    sound(game.over !== null);
   }
   view.showReply();
 }
@@ -261,7 +272,8 @@ $('save-log').addEventListener('click', () => {
 // A link's game first (taken out of the address, so that a reload goes on
 // with the game as played since), then this tab's or the last saved game.
 const shared = readFragment(location.hash);
-const linked = shared && Record.fromMoves(shared.lans, shared.human);
+const linkedFen = shared && shared.fen ? checkedFen(shared.fen) : { fen: null };
+const linked = shared && !linkedFen.error && Record.fromMoves(shared.lans, shared.human, undefined, linkedFen.fen);
 if (shared) history.replaceState(null, '', location.pathname + location.search);
 const saved = linked ? null : loadSaved(storages());
 if (linked) {

@@ -1,6 +1,6 @@
 // A game in PGN, out and in. Out: the tags (the page's seven for its own
-// games, a loaded game's own), the moves with their variations, comments
-// and NAGs. In: every game of a file, read by @mliebelt/pgn-parser and
+// games, a loaded game's own, SetUp and FEN for a game set up), the moves
+// with their variations, comments and NAGs. In: every game of a file, read by @mliebelt/pgn-parser and
 // checked move by move with chess.js; errors name where they are.
 import { Chess } from './vendor/chess.js/chess.js';
 import { parseGames } from './vendor/pgn-parser/pgn-parser.js';
@@ -13,17 +13,19 @@ const ROSTER = ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'Result'];
 // game has one on the board), the page's own otherwise.
 function tags(record) {
   const result = record.result();
+  const setUp = record.startFen ? { SetUp: '1', FEN: record.startFen } : {};
   if (record.headers) {
     // The roster's tags that a loaded game lacks are unknown.
     const kept = { Event: '?', Site: '?', Date: '????.??.??', Round: '?', White: '?', Black: '?', ...record.headers };
     if (result !== '*' || !kept.Result) kept.Result = result;
-    return kept;
+    return { ...kept, ...setUp };
   }
   // The engine is named with the level it plays at.
   const engine = Number.isInteger(record.level) ? engineName(record.level) : 'Pelvorn';
   return {
     Event: 'Casual game', Site: 'pelvorn in the browser', Date: record.started, Round: '-',
     White: record.human === 'w' ? 'You' : engine, Black: record.human === 'b' ? 'You' : engine, Result: result,
+    ...setUp,
   };
 }
 
@@ -80,6 +82,20 @@ export function writePgn(record) {
   return `${head.join('\n')}\n\n${lines.join('\n')}\n`;
 }
 
+// A position to start from, as a FEN: { fen } (chess.js's own writing of
+// it) or { error }. The initial position itself is no set-up.
+export function checkedFen(text) {
+  let chess;
+  try {
+    chess = new Chess(text.trim());
+  } catch (error) {
+    return { error: error.message.replace(/^Invalid FEN: /, '').replace(/\.$/, '') };
+  }
+  if (chess.isGameOver()) return { error: 'the game is over in that position' };
+  const fen = chess.fen();
+  return { fen: fen === new Chess().fen() ? null : fen };
+}
+
 // A NAG inside a promotion ("a1=$146+", as one site exports a novelty) is
 // taken out, and the promotion taken to be a queen's.
 function tidy(text) {
@@ -128,8 +144,12 @@ export function gameTitle(game, index) {
 // `human`: { record } or { error }.
 export function toRecord(game, human) {
   const headers = tagValues(game);
-  if (headers.SetUp === '1' || headers.FEN) return { error: 'only games from the initial position can be loaded' };
-  const record = new Record(human);
+  let start = null;
+  if (headers.FEN) {
+    start = checkedFen(headers.FEN);
+    if (start.error) return { error: `its FEN tag: ${start.error}` };
+  }
+  const record = new Record(human, undefined, start && start.fen);
   record.headers = headers;
   if (game.gameComment && game.gameComment.comment) record.gameComment = game.gameComment.comment;
   const grow = (parent, fen, moves) => {
@@ -158,7 +178,7 @@ export function toRecord(game, human) {
     }
     return null;
   };
-  const error = grow(record.root, new Chess().fen(), game.moves);
+  const error = grow(record.root, record.startChess().fen(), game.moves);
   if (error) return { error };
   const main = record.mainLine();
   record.goTo(main.length ? main[main.length - 1] : record.root);

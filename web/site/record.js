@@ -1,7 +1,8 @@
-// The game's record: the moves from the start, the side you play and the
-// day the game began. Each move is kept as chess.js gives it, with the
-// position before and after it, so that stepping through a long game
-// looks a position up instead of replaying the game to it.
+// The game's record: the moves from the start (the initial position or
+// one set up from a FEN), the side you play and the day the game began.
+// Each move is kept as chess.js gives it, with the position before and
+// after it, so that stepping through a long game looks a position up
+// instead of replaying the game to it.
 import { Chess } from './vendor/chess.js/chess.js';
 
 export const SIDE = { w: 'White', b: 'Black' };
@@ -32,13 +33,15 @@ function node(move, parent) {
 }
 
 export class Record {
-  // A game of `human` from the initial position, begun on `started`.
-  constructor(human = 'w', started = today()) {
+  // A game of `human` from the initial position, or from `startFen`, begun
+  // on `started`.
+  constructor(human = 'w', started = today(), startFen = null) {
     this.human = human;
     this.started = started;
+    this.startFen = startFen;
     this.root = node(null, null);
     this.node = this.root;
-    this.chess = new Chess();
+    this.chess = this.startChess();
     this.line = []; // the nodes of the game, from the first move on
     this.moves = []; // their moves
     this.version = 0; // counts the changes, for the view
@@ -48,10 +51,15 @@ export class Record {
 
   // The moves in `lans` (coordinates, as the engine writes them) played from
   // the start; null if one of them is not legal there.
-  static fromMoves(lans, human, started) {
-    const record = new Record(human, started);
+  static fromMoves(lans, human, started, startFen = null) {
+    const record = new Record(human, started, startFen);
     for (const lan of lans) if (!record.play(lan)) return null;
     return record;
+  }
+
+  // The position the game began in.
+  startChess() {
+    return this.startFen ? new Chess(this.startFen) : new Chess();
   }
 
   get plies() {
@@ -106,7 +114,7 @@ export class Record {
       siblings.unshift(...siblings.splice(siblings.indexOf(n), 1));
       path.unshift(n);
     }
-    this.chess = new Chess();
+    this.chess = this.startChess();
     for (const n of path) this.chess.move({ from: n.move.from, to: n.move.to, promotion: n.move.promotion });
     this.node = target;
     this.line = path;
@@ -173,7 +181,7 @@ export class Record {
   // The game as it stood after `ply` moves, begun on the same day, without
   // the rest of the tree.
   cut(ply) {
-    return Record.fromMoves(this.moves.slice(0, ply).map((m) => m.lan), this.human, this.started);
+    return Record.fromMoves(this.moves.slice(0, ply).map((m) => m.lan), this.human, this.started, this.startFen);
   }
 
   // The position after `ply` moves (0: the start): its FEN, the move that
@@ -189,14 +197,14 @@ export class Record {
   // The position after `ply` moves, to look at or to try a move in.
   chessAt(ply) {
     if (ply >= this.plies) return this.chess;
-    return ply === 0 ? new Chess() : new Chess(this.moves[ply - 1].after);
+    return ply === 0 ? this.startChess() : new Chess(this.moves[ply - 1].after);
   }
 
   // The last position before this one in which you were to move: your last
   // move undone, and the engine's answer to it if there is one; -1 when
   // there is none (as black, before your first move).
   takeBackTarget() {
-    for (let ply = this.plies - 1; ply >= 0; ply--) if ((ply % 2 === 0) === (this.human === 'w')) return ply;
+    for (let ply = this.plies - 1; ply >= 0; ply--) if (this.moves[ply].color === this.human) return ply;
     return -1;
   }
 

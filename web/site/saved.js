@@ -23,7 +23,8 @@ function pack(node) {
 
 export function saveGame(storages, record) {
   const text = JSON.stringify({
-    human: record.human, started: record.started, level: record.level, moves: record.moves.map((m) => m.lan),
+    human: record.human, started: record.started, level: record.level, startFen: record.startFen || undefined,
+    moves: record.moves.map((m) => m.lan),
     tree: record.root.children.map(pack), headers: record.headers || undefined, gameComment: record.gameComment || undefined,
   });
   for (const storage of storages) {
@@ -81,13 +82,19 @@ function read(storage) {
   if (!saved || !['w', 'b'].includes(saved.human) || !Array.isArray(saved.moves)) return null;
   if (!saved.moves.every((lan) => typeof lan === 'string')) return null;
   const started = /^\d{4}\.\d\d\.\d\d$/.test(saved.started) ? saved.started : undefined;
-  const record = Record.fromMoves(saved.moves, saved.human, started);
+  const startFen = typeof saved.startFen === 'string' ? saved.startFen : null;
+  let record;
+  try {
+    record = Record.fromMoves(saved.moves, saved.human, started, startFen);
+  } catch (error) {
+    return null; // a FEN this chess.js refuses
+  }
   if (!record) return null;
   // The tree around the game, where there is one (a game saved before
   // variations were kept has none).
   if (Array.isArray(saved.tree)) {
-    const tree = new Record(saved.human, record.started);
-    if (!unpack(tree, tree.root, new Chess().fen(), saved.tree)) return withLevel(record, saved);
+    const tree = new Record(saved.human, record.started, startFen);
+    if (!unpack(tree, tree.root, tree.startChess().fen(), saved.tree)) return withLevel(record, saved);
     let at = tree.root;
     for (const lan of saved.moves) {
       at = at.children.find((c) => c.move.lan === lan);

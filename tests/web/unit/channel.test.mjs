@@ -55,6 +55,17 @@ test('an engine starts on the whole game in one position line, and goes only on 
   assert.deepEqual(engines[0].sent, [...HANDSHAKE, position(long), 'go depth 4']);
 });
 
+test('a game from a set-up position names its FEN', () => {
+  const fen = '4k3/8/8/8/8/8/4P3/4K3 w - - 0 1';
+  const { c, engines } = channel(3);
+  c.start(new Record('b', undefined, fen));
+  assert.deepEqual(engines[0].sent, [...HANDSHAKE, `position fen ${fen}`, 'go depth 3']);
+  const record = new Record('w', undefined, fen);
+  record.play('e2e4');
+  c.start(record);
+  assert.deepEqual(engines[1].sent, [...HANDSHAKE, `position fen ${fen} moves e2e4`, 'go depth 3']);
+});
+
 test('your moves: the whole game and "go" after each, nothing once the game is over', () => {
   const { c, engines, heard } = channel(2);
   const record = new Record('w');

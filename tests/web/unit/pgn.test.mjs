@@ -44,7 +44,8 @@ test('a game written as PGN reads back as the same game', () => {
 test('a PGN that cannot be played on is refused with its reason', () => {
   for (const [text, reason] of [
     ['  \n', /paste a game/],
-    ['[SetUp "1"]\n[FEN "8/8/8/8/8/8/8/k6K w - - 0 1"]\n\n*', /initial position/],
+    ['[SetUp "1"]\n[FEN "8/8/8/8/8/9/8/k6K w - - 0 1"]\n\n*', /^its FEN tag: /],
+    ['[SetUp "1"]\n[FEN "k7/8/1Q6/8/8/8/8/7K b - - 0 1"]\n\n*', /^its FEN tag: the game is over/],
     ['1. e4 e5 2. Ke3', /./],
   ]) {
     const read = readPgn(text, 'w');
@@ -149,4 +150,27 @@ test('where a PGN goes wrong is named', () => {
   ]) {
     assert.match(readPgn(text, 'w').error, error, text);
   }
+});
+
+// A position set up, black to move: the game goes from there.
+const SET_UP = 'r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 30';
+
+test('a game from a position set up: PGN, the saved game and take-backs', () => {
+  const record = Record.fromMoves(['e8g8', 'e1c1', 'a8a1'], 'b', '2026.05.06', SET_UP);
+  assert.deepEqual(record.moves.map((m) => m.san), ['O-O', 'O-O-O', 'Ra1+']);
+  assert.equal(record.takeBackTarget(), 2, 'you play black, who moved first');
+  assert.equal(record.positionAt(0).fen, SET_UP);
+  const text = writePgn(record);
+  assert.match(text, /\[SetUp "1"\]\n\[FEN "r3k2r\/8\/8\/8\/8\/8\/8\/R3K2R b KQkq - 0 30"\]/);
+  assert.match(text, /\n30\.\.\. O-O 31\. O-O-O Ra1\+ \*\n$/);
+  const read = readPgn(text, 'b').record;
+  assert.equal(read.startFen, SET_UP);
+  assert.deepEqual(lans(read), lans(record));
+  const storage = new Storage();
+  saveGame([storage], record);
+  const resumed = loadSaved([storage]);
+  assert.equal(resumed.startFen, SET_UP);
+  assert.equal(resumed.chess.fen(), record.chess.fen());
+  // The initial position written as a FEN is no set-up.
+  assert.equal(readPgn(`[FEN "${new Chess().fen()}"]\n\n1. e4 *`, 'w').record.startFen, null);
 });

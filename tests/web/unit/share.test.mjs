@@ -19,3 +19,9 @@ test('a fragment that names no game', () => {
     assert.equal(readFragment(hash), null, hash);
   }
 });
+
+test('a link to a game from a position set up', () => {
+  const fen = '4k3/8/8/8/8/8/4P3/4K3 w - - 0 1';
+  const fragment = fragmentOf(Record.fromMoves(['e2e4'], 'w', undefined, fen));
+  assert.deepEqual(readFragment(new URL(`https://example.org/${fragment}`).hash), { human: 'w', lans: ['e2e4'], fen });
+});

@@ -11,6 +11,7 @@ import { CEILING, judge, graphPoints } from '../../../web/site/analysis.js';
 import { DEFAULT_LEVEL, engineName, levelLabel, readLevels } from '../../../web/site/levels.js';
 import { writePgn } from '../../../web/site/pgn.js';
 import { loadSaved, saveGame } from '../../../web/site/saved.js';
+import { Advisor } from '../../../web/site/advisor.js';
 import { GAMES } from './games.mjs';
 
 test('info and bestmove lines as the engine writes them', () => {
@@ -112,4 +113,39 @@ test('the levels come from docs/levels.json, and a level is named in the PGN and
     saveGame([storage], record);
     assert.equal(loadSaved([storage]).level, level);
   }
+});
+
+test('the advisor answers its questions in order; a cancel answers the open ones null, and its old engine is not heard', async () => {
+  const engines = [];
+  const advisor = new Advisor(() => {
+    const engine = {
+      sent: [], listeners: [], terminated: false,
+      send(line) { this.sent.push(line); },
+      onLine(listener) { this.listeners.push(listener); },
+      say(line) { for (const listener of this.listeners) listener(line); },
+      terminate() { this.terminated = true; },
+    };
+    engines.push(engine);
+    return engine;
+  });
+  const record = Record.fromMoves(GAMES.rich.slice(0, 2), 'w');
+  const first = advisor.ask(record, 0, 3);
+  const second = advisor.ask(record, 2, 5);
+  assert.deepEqual(engines[0].sent, ['uci', 'ucinewgame', 'position startpos', 'go depth 3',
+    'position startpos moves e2e4 a7a6', 'go depth 5']);
+  engines[0].say('info depth 3 score cp 20 nodes 5 pv d2d4');
+  engines[0].say('bestmove d2d4');
+  engines[0].say('info depth 5 score mate -1 nodes 5 pv e4e5');
+  engines[0].say('bestmove 0000');
+  assert.deepEqual(await first, { best: 'd2d4', info: { depth: 3, score: { cp: 20 }, pv: ['d2d4'] } });
+  assert.deepEqual(await second, { best: null, info: { depth: 5, score: { mate: -1 }, pv: ['e4e5'] } });
+  const open = advisor.ask(record, 1, 4);
+  advisor.cancel();
+  assert.equal(engines[0].terminated, true);
+  assert.equal(await open, null);
+  const next = advisor.ask(record, 1, 4);
+  engines[0].say('bestmove e2e4'); // the old engine's late answer
+  assert.equal(engines.length, 2);
+  engines[1].say('bestmove a7a6');
+  assert.equal((await next).best, 'a7a6');
 });

@@ -1158,6 +1158,15 @@ async function engineInsight(session, rng, dir) {
     check(m.mark in least && loss >= least[m.mark] && m.text.includes({ inaccuracy: '?!', mistake: '?', blunder: '??' }[m.mark]),
       `the mark ${json(m)}`);
   }
+  // The move list carries the same marks, as their symbols.
+  const listed = await page.$$eval('#moves button.move[data-mark]', (buttons) => buttons.map((b) => `${b.dataset.ply}${b.dataset.mark}`));
+  const symbols = { inaccuracy: '?!', mistake: '?', blunder: '??' };
+  const expectedList = marks.filter((m) => m.ply).map((m) => `${m.ply}${symbols[m.mark]}`);
+  check(json(listed) === json(expectedList), `the move list marks ${json(listed)}, the analysis ${json(expectedList)}`);
+  // A click on the graph's right end shows the last position.
+  const graph = await page.locator('#analysis-graph').boundingBox();
+  await page.mouse.click(graph.x + graph.width - 1, graph.y + graph.height / 2);
+  await play.checkBoard('the graph clicked at its end', play.chess, 5000);
   const marked = marks.find((m) => m.ply);
   if (marked) {
     await page.click(`#analysis-marks button[data-ply="${marked.ply}"]`);

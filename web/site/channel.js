@@ -31,8 +31,7 @@ const DIALOGUE = 4000;
 export class Channel {
   // `createEngine()` starts an engine ({ send, onLine, terminate }: the
   // package's API); `handlers.move(lan)` gets the engine's move,
-  // `handlers.announce(text)` its mates in the page's words,
-  // `handlers.info(info, record)` each scored "info" of its search, and
+  // `handlers.announce(text)` its mates in the page's words, and
   // `handlers.line()` hears that the dialogue grew.
   constructor(createEngine, handlers, depth = 4) {
     this.createEngine = createEngine;
@@ -56,9 +55,8 @@ export class Channel {
     const id = this.id;
     this.engine = this.spare || this.createEngine();
     this.engine.onLine((line) => {
-      if (id === this.id) this.heard(line, record);
+      if (id === this.id) this.heard(line);
     });
-    this.record = record;
     this.dialogue = [];
     this.asked = 0;
     this.answered = 0;
@@ -80,7 +78,6 @@ export class Channel {
 
   // The game so far, then "go" to the level's depth.
   go(record) {
-    this.record = record;
     this.send(positionLine(record));
     this.send(`go depth ${this.depth}`);
     this.due = ++this.asked;
@@ -93,7 +90,7 @@ export class Channel {
     if (record.ending() === null) this.go(record);
   }
 
-  heard(line, record) {
+  heard(line) {
     this.note(`< ${line}`);
     const best = parseBestmove(line);
     if (best !== null) {
@@ -107,10 +104,7 @@ export class Channel {
       }
     } else if (this.thinking) {
       const info = parseInfo(line);
-      if (info) {
-        this.lastScore = info.score;
-        if (this.handlers.info) this.handlers.info(info, this.record || record);
-      }
+      if (info) this.lastScore = info.score;
     }
     if (this.handlers.line) this.handlers.line();
   }

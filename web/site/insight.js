@@ -52,6 +52,13 @@ export class Insight {
     $('analyse').addEventListener('click', () => this.analyse());
     $('analysis-stop').addEventListener('click', () => this.stop());
     $('analysis-panel').addEventListener('toggle', () => this.update());
+    // A click on the graph shows the position under it.
+    $('analysis-graph').addEventListener('click', (event) => {
+      const a = this.current();
+      if (!a || a.evals.length < 2) return;
+      const box = $('analysis-graph').getBoundingClientRect();
+      this.step(Math.round(((event.clientX - box.left) / box.width) * (a.evals.length - 1)));
+    });
     $('analysis-marks').addEventListener('click', (event) => {
       const button = event.target.closest('button[data-ply]');
       if (button) this.step(Number(button.dataset.ply));
@@ -209,9 +216,24 @@ export class Insight {
     this.viewing = null;
   }
 
+  // The marks of the analysis on the moves of the list, as their symbols.
+  markList(a) {
+    const judged = new Map(a ? a.judged.filter((j) => j.mark).map((j) => [String(j.ply), j]) : []);
+    for (const button of document.querySelectorAll('#moves button.move[data-ply]')) {
+      const j = judged.get(button.dataset.ply);
+      if (j) {
+        button.dataset.mark = j.symbol;
+        button.title = `A ${j.mark}: loses ${(j.loss / 100).toFixed(2)}`;
+      } else if (button.dataset.mark) {
+        delete button.dataset.mark;
+      }
+    }
+  }
+
   // The graph and the marked moves of the analysis, if it is this game's.
   showAnalysis() {
     const a = this.current();
+    this.markList(a);
     const graph = $('analysis-graph');
     graph.toggleAttribute('hidden', !a); // an SVG element has no hidden property
     $('analysis-marks').replaceChildren();

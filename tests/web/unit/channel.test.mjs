@@ -30,7 +30,6 @@ function channel(depth = 4) {
   const c = new Channel(() => standIn(engines), {
     move: (lan) => heard.push(`move ${lan}`),
     announce: (text) => heard.push(text),
-    info: (info) => heard.push(`info ${info.depth}`),
   }, depth);
   return { c, engines, heard };
 }
@@ -107,11 +106,11 @@ test('an engine left behind is ended and nothing it says reaches the game; a bes
   engines[2].say('info depth 3 score mate 3 nodes 9 pv d2d4 e7e5 d1d3');
   engines[2].say('bestmove d2d4 ponder e7e5');
   engines[2].say('bestmove e2e4'); // a second answer to one "go"
-  assert.deepEqual(heard, ['info 3', 'move d2d4', 'Pelvorn sees a mate for itself in 2 moves.']);
+  assert.deepEqual(heard, ['move d2d4', 'Pelvorn sees a mate for itself in 2 moves.']);
   c.stop();
   engines[2].say('bestmove g1f3');
   assert.equal(engines[2].terminated, true);
-  assert.equal(heard.length, 3);
+  assert.equal(heard.length, 2);
   // The dialogue shows both sides, in order.
   assert.deepEqual(c.dialogue.slice(0, 3), ['> uci', '> ucinewgame', `> ${position([])}`]);
 });

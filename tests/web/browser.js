@@ -1173,6 +1173,11 @@ async function engineInsight(session, rng, dir) {
     await play.checkBoard('a mark of the analysis clicked', play.cut(Number(marked.ply)), 5000);
   }
   await shoot(page, 'web-analysis.png');
+  // The analysis, the engine's view and the level chooser in view: axe-core finds nothing grave.
+  await checkAccessibility(page, 'analysis, light', dir);
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await checkAccessibility(page, 'analysis, dark', dir);
+  await page.emulateMedia({ colorScheme: 'light' });
   // The level is saved with the game.
   await page.reload();
   await page.waitForFunction(() => document.body.dataset.state !== 'starting', null, { timeout: 60000 });

@@ -133,8 +133,9 @@ export class Insight {
     $('eval-bar').setAttribute('aria-label', `The engine's score: ${text}, for white`);
     const fen = this.game.record.positionAt(ply).fen;
     const sans = sanLine(fen, pv || []);
-    const number = ply + 1;
-    $('best-line').textContent = sans.length ? `${sans.map((san, i) => numbered(number + i, san)).join(' ')} (${how})` : `(${how})`;
+    // Numbered as a game is: white's moves, and a first move of black's.
+    const line = sans.map((san, i) => (i === 0 || (ply + 1 + i) % 2 === 1 ? numbered(ply + 1 + i, san) : san));
+    $('best-line').textContent = `${line.join(' ')} (${how})`.trim();
   }
 
   // The engine's best move for you, drawn as an arrow.

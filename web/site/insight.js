@@ -110,11 +110,12 @@ export class Insight {
     $('eval-text').textContent = '…';
     if (this.viewing !== null || this.analysing) return;
     const record = this.game.record;
+    const version = record.version;
     this.viewing = ply;
     this.advisor.ask(record, ply, Math.max(VIEW_DEPTH, record.level || 0)).then((answer) => {
       this.viewing = null;
       if (!answer) return;
-      if (this.wanted !== ply || record !== this.game.record || !this.shown()) {
+      if (this.wanted !== ply || record !== this.game.record || record.version !== version || !this.shown()) {
         if (this.shown()) this.update();
         return;
       }
@@ -175,6 +176,10 @@ export class Insight {
     const record = this.game.record;
     const depth = Number($('analysis-depth').value);
     const plies = record.plies;
+    // The game as it stands now: a take-back meanwhile changes the record, not what is analysed.
+    const game = { moves: [...record.moves], startFen: record.startFen };
+    const firstTurn = record.positionAt(0).turn;
+    const turnAt = (ply) => (ply === 0 ? firstTurn : game.moves[ply - 1].color === 'w' ? 'b' : 'w');
     const run = { cancelled: false };
     this.analysing = run;
     $('analysis-panel').open = true;
@@ -189,10 +194,9 @@ export class Insight {
     const best = [];
     const pvs = [];
     for (let ply = 0; ply <= plies && !run.cancelled; ply++) {
-      const answer = await this.advisor.ask(record, ply, depth);
+      const answer = await this.advisor.ask(game, ply, depth);
       if (!answer) break;
-      const turn = record.positionAt(ply).turn;
-      evals.push(answer.info ? forWhite(answer.info.score, turn) : 0);
+      evals.push(answer.info ? forWhite(answer.info.score, turnAt(ply)) : 0);
       best.push(answer.best);
       pvs.push(answer.info ? answer.info.pv : []);
       progress.value = ply + 1;
@@ -203,8 +207,8 @@ export class Insight {
     const done = evals.length === plies + 1;
     $('analysis-state').textContent = done ? `Analysed at depth ${depth}.` : `Stopped after ${evals.length} of ${plies + 1} positions.`;
     if (evals.length > 0 && record === this.game.record) {
-      const lans = record.moves.slice(0, evals.length - 1).map((m) => m.lan);
-      this.game.analysis = { record, lans, depth, evals, best, pvs, judged: judge(evals, best, record.moves.slice(0, lans.length)) };
+      const moves = game.moves.slice(0, evals.length - 1);
+      this.game.analysis = { record, lans: moves.map((m) => m.lan), depth, evals, best, pvs, judged: judge(evals, best, moves) };
     }
     this.update();
   }

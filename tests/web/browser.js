@@ -203,6 +203,7 @@ class PageGame {
     this.viewport = viewport;
     this.chess = new Chess();
     this.side = 'w';
+    this.fen = null; // the position the game was set up in, if it was
     this.seen = { worker: -1, received: 0 };
   }
 
@@ -387,10 +388,11 @@ class PageGame {
   }
 
   // Under the board, the pieces each side has taken: as many as are off the
-  // board (in a game without promotions), the side ahead with its lead.
+  // board (in a game from the initial position without promotions), the
+  // side ahead with its lead.
   async checkMaterial(what) {
     const history = this.chess.history({ verbose: true });
-    if (history.some((m) => m.promotion)) return;
+    if (this.fen || history.some((m) => m.promotion)) return;
     const text = await this.page.evaluate(() => ['taken-w', 'taken-b'].map((id) => document.getElementById(id).textContent));
     const glyphs = text.join('').replace(/[^♔-♟]/g, '').length;
     const captures = history.filter((m) => m.captured).length;
@@ -474,7 +476,7 @@ class PageGame {
     const made = this.chess.move({ from: move.from, to: move.to, promotion: lan[4] });
     lan = made.lan;
     // The game with your move, and "go"; nothing once the game is over.
-    const due = this.chess.isGameOver() ? [] : [positionLine(this.chess), 'go'];
+    const due = this.chess.isGameOver() ? [] : [positionLine(this.chess, this.fen), 'go'];
     const deadline = Date.now() + 5000;
     let sent;
     do {
@@ -562,6 +564,7 @@ class PageGame {
     await this.waitForEngines(before.workers + 1, 'a new game');
     this.side = colour;
     this.chess = new Chess();
+    this.fen = null;
     await this.waitForState(['your-move', 'thinking']);
   }
 
@@ -596,7 +599,7 @@ class PageGame {
       const engineMated = c.turn() !== this.side;
       expected = engineMated ? 'Checkmate: you win.' : 'Checkmate: Pelvorn wins.';
       // Your mate is not sent for a search; the engine's was seen as one.
-      if (engineMated) check(!sent.includes(positionLine(c)), 'the mated position was sent to the engine');
+      if (engineMated) check(!sent.includes(positionLine(c, this.fen)), 'the mated position was sent to the engine');
       else check(lastMateSeen(received) === 1, 'the engine did not see its mate');
     } else if (c.isStalemate()) {
       expected = 'Stalemate';
@@ -620,16 +623,17 @@ class PageGame {
   // A take-back (or a load, or a reload) to the game `target`: a fresh
   // engine, the old one ended, the game replayed into it, and "go" if it is
   // the engine's turn.
-  async checkTakeBack(what, act, target, reload = false) {
+  async checkTakeBack(what, act, target, reload = false, fen = null) {
     const before = await this.lines();
     await act();
     await this.waitForEngines(reload ? 1 : before.workers + 1, what);
     await this.waitForState(['your-move', 'thinking', 'over']);
     const after = await this.lines();
     this.chess = target;
+    this.fen = fen;
     const started = reload ? after.workers : after.workers - before.workers;
     check(started === 1 && after.live === 1, `${what}: ${started} engines started, ${after.live} running`);
-    const expected = replayLines(target, this.side);
+    const expected = replayLines(target, this.side, fen);
     check(json(after.sent.slice(0, expected.length)) === json(expected), `${what}: the new engine got ${json(after.sent)}, expected ${json(expected)}`);
     this.stats.takeBacks++;
   }
@@ -1295,6 +1299,48 @@ async function sharedLink(session) {
   return played.join(' ');
 }
 
+// Games from a position: a FEN pasted (the engine to move, which answers at
+// once), one refused, and a position set up on the board with the editor.
+async function positions(session, rng) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const play = new PageGame(page, rng, newStats(), viewport);
+  const pasted = 'r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 3 3';
+  await page.click('#setup-panel summary');
+  await page.fill('#setup-fen', pasted);
+  await play.checkTakeBack('a game from a pasted FEN', () => page.click('#setup-play'), new Chess(pasted), false, pasted);
+  await play.waitForState(['your-move']);
+  await play.syncEngineMoves();
+  await play.checkShown('after the engine\'s answer to the FEN', 1000);
+  await play.humanMove('click');
+  await play.waitForState(['your-move', 'over']);
+  await play.syncEngineMoves();
+  await play.checkShown('two moves on from the FEN', 1000);
+  const before = await play.lines();
+  await page.fill('#setup-fen', '8/8/8/8/8/8/8/8 w - - 0 1');
+  await page.click('#setup-play');
+  const error = await page.textContent('#setup-error');
+  check(/^Not a position to play from: /.test(error) && (await play.lines()).workers === before.workers, `a FEN without kings: ${json(error)}`);
+  // Set up on the board: an empty board, then the kings and a rook.
+  await page.click('#edit-board');
+  await page.click('#editor-clear');
+  for (const [piece, square] of [['wk', 'e1'], ['bk', 'e8'], ['wr', 'a1'], ['bp', 'd4'], ['erase', 'd4']]) {
+    await page.click(`#palette button[data-piece="${piece}"]`);
+    await play.clickSquare(square);
+  }
+  const set = await page.inputValue('#setup-fen');
+  check(set === '4k3/8/8/8/8/8/8/R3K3 w Q - 0 1', `the editor's FEN ${json(set)}`);
+  await play.checkTakeBack('a position set up on the board', async () => {
+    await page.click('#setup-play');
+    if (await page.locator('#confirm').isVisible()) await page.click('#confirm-discard');
+  }, new Chess(set), false, set);
+  check(await page.locator('#editor').isHidden(), 'the editor stays open in the game');
+  await play.waitForState(['your-move']);
+  await play.checkShown('the position set up', 1000);
+  await context.close();
+  return `from ${pasted} and ${set}`;
+}
+
 // A phone held sideways: the status in view, before and after a move; the
 // licences shown as text.
 async function sideways(session) {
@@ -1408,6 +1454,7 @@ async function main() {
     await part('PGN files', async () => pgnFiles(session, rng, dir));
     await part('two tabs', async () => twoTabs(session));
     await part('shared link', async () => sharedLink(session));
+    await part('positions', async () => positions(session, rng));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

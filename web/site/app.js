@@ -10,6 +10,7 @@ import { Channel } from './channel.js';
 import { Record } from './record.js';
 import { checkedFen, writePgn } from './pgn.js';
 import { Loader } from './loading.js';
+import { Editor } from './editor.js';
 import { readFragment } from './share.js';
 import { Sounds } from './sounds.js';
 import { loadSaved, saveGame } from './saved.js';
@@ -29,6 +30,7 @@ const game = {
   engineMove: null, // the engine's last move in words, for the position it led to: { ply, text }
   selected: null, // the square of the piece picked up on the board
   promoting: false, // the promotion chooser is open
+  editing: false, // a position is being set up on the board
 };
 
 const view = new View(game, (event) => input.onInput(event));
@@ -75,6 +77,7 @@ function startEngine() {
 // `record` as the game from now on, with a fresh engine; you play its side,
 // at the bottom of the board unless `turn` is false.
 function beginGame(record, turn = true) {
+  if (game.editing) editor.leave();
   view.cancelPending();
   game.record = record;
   game.viewing = null;
@@ -221,12 +224,19 @@ $('copy-fen').addEventListener('click', () => copy($('fen').value, $('copy-fen')
 $('copy-pgn').addEventListener('click', () => copy(writePgn(game.record), $('copy-pgn'), $('pgn-text'), (t) => view.notice(t)));
 $('save-pgn').addEventListener('click', () => download(writePgn(game.record), 'pelvorn.pgn', 'application/x-chess-pgn'));
 
-// A game in PGN from the initial position; play goes on from its last move,
-// with you on the side you play now.
+// A game in PGN; play goes on from its last move, with you on the side you
+// play now.
 new Loader(() => game.record.human, (record, done) => unlessInProgress('Loading this game', () => {
   beginGame(record);
   done();
   view.notice(`Loaded a game of ${moves(game.record.plies)}.`);
+  focusAfter();
+}));
+
+// A game from a position set up (null: the initial position), you on the
+// side you play now.
+const editor = new Editor(game, view, (fen) => unlessInProgress('A game from this position', () => {
+  beginGame(new Record(game.record.human, undefined, fen));
   focusAfter();
 }));
 

@@ -83,7 +83,7 @@ export class View {
   // an earlier position in which you are to move (a new line from there).
   boardActive() {
     const game = this.game;
-    if (game.drawing || game.promoting) return false;
+    if (game.drawing || game.promoting || game.editing) return false;
     if (game.viewing === null) return this.yourTurn();
     return this.shownChess().turn() === game.record.human;
   }

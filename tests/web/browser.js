@@ -385,6 +385,38 @@ class PageGame {
     await this.checkAnnouncement(what);
     await this.checkEngineMove(what);
     await this.checkMaterial(what);
+    await this.checkEngineView(what);
+  }
+
+  // The engine's view, once asked for: after each of its moves its last
+  // search's score for white and its best line, which begins with the move
+  // it played; hidden otherwise.
+  async checkEngineView(what) {
+    const shown = await this.page.evaluate(() => ({
+      hidden: document.getElementById('engine-view').hidden,
+      label: document.getElementById('eval-label').textContent,
+      line: document.getElementById('best-line').textContent,
+    }));
+    const { received } = await this.lines();
+    const history = this.chess.history({ verbose: true });
+    const last = history[history.length - 1];
+    const moves = engineMoveLines(received);
+    const engineLast = last && last.color !== this.side && moves.length && moves[moves.length - 1].split(' ')[1] === last.lan;
+    if (!this.viewWanted || !engineLast) {
+      check(shown.hidden, `${what}: the engine's view is shown (${json(shown)})`);
+      return;
+    }
+    check(!shown.hidden, `${what}: the engine's view is not shown`);
+    const end = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
+    const info = received.slice(0, end).reverse().find((l) => /^info\b.*\bscore /.test(l));
+    const [, kind, value] = /\bscore (cp|mate) (-?\d+)/.exec(info);
+    const forWhite = Number(value) * (last.color === 'w' ? 1 : -1);
+    const label = shown.label.replace('−', '-');
+    if (kind === 'cp') check(Math.round(Number(label) * 100) === forWhite, `${what}: ${info} is shown as ${shown.label}`);
+    else check(label === `#${forWhite}`, `${what}: ${info} is shown as ${shown.label}`);
+    check(shown.line.startsWith(`Best line: ${Math.ceil(history.length / 2)}${last.color === 'w' ? '.' : '…'} ${last.san}`),
+      `${what}: the best line ${json(shown.line)} after ${last.san}`);
+    this.stats.views++;
   }
 
   // Under the board, the pieces each side has taken: as many as are off the
@@ -835,13 +867,13 @@ async function checkLog(page, dir) {
 
 function newStats() {
   return { humanMoves: 0, engineMoves: 0, refusals: 0, promotions: [], chooser: [], endings: [], takeBacks: 0,
-    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, ways: {}, steps: false };
+    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, views: 0, ways: {}, steps: false };
 }
 
 function describe(stats) {
   const ways = Object.entries(stats.ways).map(([k, v]) => `${v} ${k}`).join(', ');
   return `${stats.humanMoves} moves of yours (${ways}), ${stats.engineMoves} of the engine, ${stats.refusals} refusals, ` +
-    `${stats.takeBacks} take-backs, ${stats.variations} variations, promotions ${stats.promotions.join(' ') || 'none'}, ` +
+    `${stats.takeBacks} take-backs, ${stats.variations} variations, ${stats.views} engine's views, promotions ${stats.promotions.join(' ') || 'none'}, ` +
     `${stats.announcements} announcements, ${stats.saidMoves} engine moves read out; "${stats.endings.join('", "')}"`;
 }
 
@@ -965,6 +997,11 @@ async function desktopGame(session, rng, dir) {
       await focusOn('move-input', 'after a take-back');
       return true;
     }
+    if (ply === 20 && once('view')) {
+      // The engine's view, asked for: from its next move on.
+      await page.click('#show-view');
+      play.viewWanted = true;
+    }
     if (ply === 12 && once('look back')) {
       await play.lookBackWhileThinking();
       return true;
@@ -981,7 +1018,7 @@ async function desktopGame(session, rng, dir) {
     return false;
   });
   // A seed whose game ends too soon to try them all is no test of them.
-  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply'].filter((name) => !done.has(name));
+  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply', 'view'].filter((name) => !done.has(name));
   check(missing.length === 0, `the game ended before ${missing.join(', ')} (try another --seed)`);
   await shoot(page, 'web-desktop-light.png');
   await checkAccessibility(page, 'desktop, light', dir);

@@ -11,6 +11,7 @@ import { Record } from './record.js';
 import { checkedFen, writePgn } from './pgn.js';
 import { Loader } from './loading.js';
 import { Editor } from './editor.js';
+import { viewOf } from './engineview.js';
 import { readFragment } from './share.js';
 import { Sounds } from './sounds.js';
 import { loadSaved, saveGame } from './saved.js';
@@ -28,6 +29,7 @@ const game = {
   viewing: null, // the ply shown while stepping through the game, or null for the game itself
   announcement: null, // what the engine said of the position it is in: { ply, text }
   engineMove: null, // the engine's last move in words, for the position it led to: { ply, text }
+  engineView: null, // its score and best line there (engineview.js): { ply, white, label, fraction, line }
   selected: null, // the square of the piece picked up on the board
   promoting: false, // the promotion chooser is open
   editing: false, // a position is being set up on the board
@@ -70,6 +72,7 @@ function startEngine() {
   game.drawing = false;
   game.announcement = null;
   game.engineMove = null;
+  game.engineView = null;
   game.channel.start(game.record);
   game.over = game.record.ending();
 }
@@ -129,7 +132,8 @@ function playHumanMove(move) {
   });
 }
 
-function onEngineMove(text) {
+function onEngineMove(text, info) {
+  const searched = game.record.chess.fen();
   const m = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/.exec(text);
   const move = m && game.record.play({ from: m[1], to: m[2], promotion: m[3] || undefined });
   // What was said while it thought is past; looking back, you are told.
@@ -138,6 +142,7 @@ function onEngineMove(text) {
     game.over = `The engine sent a move this page cannot play: ${text}`;
   } else {
     game.engineMove = { ply: game.record.plies, text: `Pelvorn plays ${inWords(move)}.` };
+    game.engineView = info ? { ply: game.record.plies, ...viewOf(info, searched) } : null;
     game.over = game.record.ending();
     save();
     sound(game.over !== null);
@@ -195,6 +200,12 @@ $('moves').addEventListener('click', (event) => {
 });
 
 $('flip').addEventListener('click', () => view.flip());
+
+// The engine's view, hidden unless asked for; the choice holds for the page.
+$('show-view').addEventListener('click', () => {
+  $('show-view').setAttribute('aria-pressed', String($('show-view').getAttribute('aria-pressed') !== 'true'));
+  view.status();
+});
 
 // Shows the game after `to` plies, without changing it.
 function step(to) {

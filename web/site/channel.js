@@ -7,6 +7,7 @@
 // with the same moves every time. Each start has a number; whatever an
 // older engine still says is dropped, and so is a move that no one is
 // waiting for. The dialogue is kept for the log panel.
+import { parseInfo } from './engineview.js';
 
 // The mate the engine sees in an "info" line, in moves from the position
 // it searched (positive: its own; negative: yours), or null.
@@ -34,7 +35,8 @@ export function positionLine(record) {
 export class Channel {
   // `createEngine()` starts an engine (pelvorn-uci's createEngine in the
   // page: send, onLine, terminate); `handlers.move(text)` gets the engine's
-  // move, `handlers.announce(text)` a mate it sees in the page's words,
+  // move and the last "info" of its search (parseInfo's, or null),
+  // `handlers.announce(text)` a mate it sees in the page's words,
   // `handlers.line()` hears of every line of the current engine.
   constructor(createEngine, handlers) {
     this.createEngine = createEngine;
@@ -66,6 +68,7 @@ export class Channel {
 
   go() {
     this.mate = null;
+    this.info = null;
     this.send('go');
     this.thinking = true;
   }
@@ -82,9 +85,11 @@ export class Channel {
     this.dialogue.push(`<- ${line}`);
     const mate = mateIn(line);
     if (mate !== null) this.mate = mate;
+    const info = parseInfo(line);
+    if (info) this.info = info;
     if (line.startsWith('bestmove ') && this.thinking) {
       this.thinking = false;
-      this.handlers.move(line.split(' ')[1]);
+      this.handlers.move(line.split(' ')[1], this.info);
       const said = announcement(this.mate);
       if (said) this.handlers.announce(said);
     }

@@ -176,19 +176,32 @@ function recordLines() {
   };
 }
 
-// The game in `chess` as one UCI position line.
-function positionOf(chess) {
-  const lans = chess.history({ verbose: true }).map((m) => m.lan);
-  return `position startpos${lans.length ? ` moves ${lans.join(' ')}` : ''}`;
+// The UCI line that gives the engine the game in `chess` (from `fen`, if
+// it was set up).
+function positionLine(chess, fen = null) {
+  const moves = chess.history({ verbose: true }).map((m) => m.lan);
+  return `position ${fen ? `fen ${fen}` : 'startpos'}${moves.length ? ` moves ${moves.join(' ')}` : ''}`;
 }
 
 // The lines that start an engine on a game: the handshake, then the whole
 // game and "go" to the level's depth when it is the engine's turn.
 const HANDSHAKE = ['uci', 'ucinewgame'];
-function replayLines(chess, human, depth) {
+function replayLines(chess, human, depth, fen = null) {
   const lines = [...HANDSHAKE];
-  if (!chess.isGameOver() && chess.turn() !== human) lines.push(positionOf(chess), `go depth ${depth}`);
+  if (!chess.isGameOver() && chess.turn() !== human) lines.push(positionLine(chess, fen), `go depth ${depth}`);
   return lines;
+}
+
+// The engine's moves in the lines it sent, and the mate its last search saw
+// (the "score mate" of its last "info" line before its last move), or null.
+const engineMoveLines = (received) => received.filter((l) => l.startsWith('bestmove '));
+function lastMateSeen(received) {
+  const end = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
+  for (let i = end - 1; i >= 0 && !received[i].startsWith('bestmove '); i--) {
+    const m = /^info\b.*\bscore (cp|mate) (-?\d+)/.exec(received[i]);
+    if (m) return m[1] === 'mate' ? Number(m[2]) : null;
+  }
+  return null;
 }
 
 // The move of a bestmove line, or null.
@@ -215,6 +228,7 @@ class PageGame {
     this.viewport = viewport;
     this.chess = new Chess();
     this.side = 'w';
+    this.fen = null; // the position the game was set up in, if it was
     this.seen = { worker: -1, received: 0 };
   }
 
@@ -397,13 +411,46 @@ class PageGame {
     await this.checkAnnouncement(what);
     await this.checkEngineMove(what);
     await this.checkMaterial(what);
+    await this.checkEngineView(what);
+  }
+
+  // The engine's view, once asked for: after each of its moves its last
+  // search's score for white and its best line, which begins with the move
+  // it played; hidden otherwise.
+  async checkEngineView(what) {
+    const shown = await this.page.evaluate(() => ({
+      hidden: document.getElementById('engine-view').hidden,
+      label: document.getElementById('eval-label').textContent,
+      line: document.getElementById('best-line').textContent,
+    }));
+    const { received } = await this.lines();
+    const history = this.chess.history({ verbose: true });
+    const last = history[history.length - 1];
+    const moves = engineMoveLines(received);
+    const engineLast = last && last.color !== this.side && moves.length && moves[moves.length - 1].split(' ')[1] === last.lan;
+    if (!this.viewWanted || !engineLast) {
+      check(shown.hidden, `${what}: the engine's view is shown (${json(shown)})`);
+      return;
+    }
+    check(!shown.hidden, `${what}: the engine's view is not shown`);
+    const end = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
+    const info = received.slice(0, end).reverse().find((l) => /^info\b.*\bscore /.test(l));
+    const [, kind, value] = /\bscore (cp|mate) (-?\d+)/.exec(info);
+    const forWhite = Number(value) * (last.color === 'w' ? 1 : -1);
+    const label = shown.label.replace('−', '-');
+    if (kind === 'cp') check(Math.round(Number(label) * 100) === forWhite, `${what}: ${info} is shown as ${shown.label}`);
+    else check(label === `#${forWhite}`, `${what}: ${info} is shown as ${shown.label}`);
+    check(shown.line.startsWith(`Best line: ${Math.ceil(history.length / 2)}${last.color === 'w' ? '.' : '…'} ${last.san}`),
+      `${what}: the best line ${json(shown.line)} after ${last.san}`);
+    this.stats.views++;
   }
 
   // Under the board, the pieces each side has taken: as many as are off the
-  // board (in a game without promotions), the side ahead with its lead.
+  // board (in a game from the initial position without promotions), the
+  // side ahead with its lead.
   async checkMaterial(what) {
     const history = this.chess.history({ verbose: true });
-    if (history.some((m) => m.promotion)) return;
+    if (this.fen || history.some((m) => m.promotion)) return;
     const text = await this.page.evaluate(() => ['taken-w', 'taken-b'].map((id) => document.getElementById(id).textContent));
     const glyphs = text.join('').replace(/[^♔-♟]/g, '').length;
     const captures = history.filter((m) => m.captured).length;
@@ -487,8 +534,8 @@ class PageGame {
     if (move.promotion) this.stats.promotions.push(`${move.from}${move.to}=${piece}`);
     const made = this.chess.move({ from: move.from, to: move.to, promotion: lan[4] });
     lan = made.lan;
-    // The whole game and "go", unless the move ended it.
-    const due = this.chess.isGameOver() ? [] : [positionOf(this.chess), `go depth ${depth}`];
+    // The whole game and "go" at the level's depth; nothing once the game is over.
+    const due = this.chess.isGameOver() ? [] : [positionLine(this.chess, this.fen), `go depth ${depth}`];
     const deadline = Date.now() + 5000;
     let sent;
     do {
@@ -576,6 +623,7 @@ class PageGame {
     await this.waitForEngines(before.workers + 1, 'a new game');
     this.side = colour;
     this.chess = new Chess();
+    this.fen = null;
     await this.waitForState(['your-move', 'thinking']);
   }
 
@@ -612,10 +660,9 @@ class PageGame {
     if (c.isCheckmate()) {
       const engineMated = c.turn() !== this.side;
       expected = engineMated ? 'Checkmate: you win.' : 'Checkmate: Pelvorn wins.';
-      if (!engineMated) {
-        const last = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
-        check(received.slice(0, last).reverse().find((l) => / score /.test(l)).includes(' score mate 1 '), 'the engine did not see its mate');
-      }
+      // Your mate is not sent for a search; the engine's was seen as one.
+      if (engineMated) check(!sent.includes(positionLine(c, this.fen)), 'the mated position was sent to the engine');
+      else check(lastMateSeen(received) === 1, 'the engine did not see its mate');
     } else if (c.isStalemate()) {
       expected = 'Stalemate';
     } else {
@@ -638,16 +685,17 @@ class PageGame {
   // A take-back (or a load, or a reload) to the game `target`: a fresh
   // engine, the old one ended, the game replayed into it, and "go" if it is
   // the engine's turn.
-  async checkTakeBack(what, act, target, reload = false) {
+  async checkTakeBack(what, act, target, reload = false, fen = null) {
     const before = await this.lines();
     await act();
     await this.waitForEngines(reload ? 1 : before.workers + 1, what);
     await this.waitForState(['your-move', 'thinking', 'over']);
     const after = await this.lines();
     this.chess = target;
+    this.fen = fen;
     const started = reload ? after.workers : after.workers - before.workers;
     check(started === 1 && after.live === 1, `${what}: ${started} engines started, ${after.live} running`);
-    const expected = replayLines(target, this.side, await this.depth());
+    const expected = replayLines(target, this.side, await this.depth(), fen);
     check(json(after.sent.slice(0, expected.length)) === json(expected), `${what}: the new engine got ${json(after.sent)}, expected ${json(expected)}`);
     this.stats.takeBacks++;
   }
@@ -847,13 +895,13 @@ async function checkLog(page, dir) {
 
 function newStats() {
   return { humanMoves: 0, engineMoves: 0, refusals: 0, promotions: [], chooser: [], endings: [], takeBacks: 0,
-    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, ways: {}, steps: false };
+    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, views: 0, ways: {}, steps: false };
 }
 
 function describe(stats) {
   const ways = Object.entries(stats.ways).map(([k, v]) => `${v} ${k}`).join(', ');
   return `${stats.humanMoves} moves of yours (${ways}), ${stats.engineMoves} of the engine, ${stats.refusals} refusals, ` +
-    `${stats.takeBacks} take-backs, ${stats.variations} variations, promotions ${stats.promotions.join(' ') || 'none'}, ` +
+    `${stats.takeBacks} take-backs, ${stats.variations} variations, ${stats.views} engine's views, promotions ${stats.promotions.join(' ') || 'none'}, ` +
     `${stats.announcements} announcements, ${stats.saidMoves} engine moves read out; "${stats.endings.join('", "')}"`;
 }
 
@@ -977,6 +1025,11 @@ async function desktopGame(session, rng, dir) {
       await focusOn('move-input', 'after a take-back');
       return true;
     }
+    if (ply === 20 && once('view')) {
+      // The engine's view, asked for: from its next move on.
+      await page.click('#show-view');
+      play.viewWanted = true;
+    }
     if (ply === 12 && once('look back')) {
       await play.lookBackWhileThinking();
       return true;
@@ -993,7 +1046,7 @@ async function desktopGame(session, rng, dir) {
     return false;
   });
   // A seed whose game ends too soon to try them all is no test of them.
-  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply'].filter((name) => !done.has(name));
+  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply', 'view'].filter((name) => !done.has(name));
   check(missing.length === 0, `the game ended before ${missing.join(', ')} (try another --seed)`);
   await shoot(page, 'web-desktop-light.png');
   await checkAccessibility(page, 'desktop, light', dir);
@@ -1079,7 +1132,6 @@ async function engineInsight(session, rng, dir) {
   check(offered.length === table.levels.length && table.levels.every((l, i) => offered[i][0] === String(l.depth) &&
     offered[i][1] === `Level ${l.depth} (${l.rating === null ? 'not yet rated' : `about ${l.rating}`})`),
     `the levels offered ${json(offered)} are not levels.json's`);
-  check(await page.locator('#engine-view').isHidden(), 'the engine\'s view is shown unasked during a game');
   await page.selectOption('#level', '1');
   const arrows = () => page.locator('#board .arrows > g').count();
   let hinted = false;
@@ -1097,21 +1149,21 @@ async function engineInsight(session, rng, dir) {
       check(await arrows() === 1, `the hint is drawn as ${await arrows()} arrows`);
       check((await page.textContent('#notice')).includes(legal.san), `the hint is said as ${json(await page.textContent('#notice'))}`);
       const asked = (await advisorLines(page)).flatMap((w) => w.sent).slice(before).filter((l) => !HANDSHAKE.includes(l));
-      check(asked[0] === positionOf(play.chess) && /^go depth \d+$/.test(asked[1]), `the hint asked ${json(asked)}`);
+      check(asked[0] === positionLine(play.chess) && /^go depth \d+$/.test(asked[1]), `the hint asked ${json(asked)}`);
       await play.humanMove('click');
       check(await arrows() === 0, 'the hint\'s arrow stays after your move');
       return true;
     }
     if (ply >= 6 && !viewed) {
+      // Asked for during the game: checkShown checks it after each engine
+      // move from now on, until it is no longer asked for.
       viewed = true;
-      await page.check('#show-view');
-      await page.waitForFunction(() => /^([+−]\d+\.\d\d|0\.00|#−?\d+)$/.test(document.getElementById('eval-text').textContent), null, { timeout: 30000 });
-      const line = await page.textContent('#best-line');
-      check(/depth \d+/.test(line), `the engine's best line is ${json(line)}`);
-      const width = await page.evaluate(() => parseFloat(document.getElementById('eval-fill').style.width));
-      check(width >= 0 && width <= 100, `the evaluation bar is ${width}% white`);
-      await page.uncheck('#show-view');
-      check(await page.locator('#engine-view').isHidden(), 'the engine\'s view stays when no longer asked for');
+      await page.click('#show-view');
+      play.viewWanted = true;
+    }
+    if (ply >= 14 && play.viewWanted) {
+      await page.click('#show-view');
+      play.viewWanted = false;
     }
     return false;
   });
@@ -1122,8 +1174,6 @@ async function engineInsight(session, rng, dir) {
   check(pgn.includes(`[${engine} "Pelvorn (level 2)"]`), `the PGN does not name the level: ${pgn.split('\n\n')[0]}`);
   // The analysis, stopped as it starts: the advisor ends, fewer positions scored.
   await page.click('#analysis-panel summary');
-  await page.locator('#engine-view').waitFor({ state: 'visible', timeout: 5000 })
-    .catch(() => { throw new Fault('the engine\'s view is hidden in analysis'); });
   await page.selectOption('#analysis-depth', '4');
   await page.click('#analyse');
   const used = (await advisorLines(page)).length - 1;
@@ -1140,16 +1190,22 @@ async function engineInsight(session, rng, dir) {
   const positions = advisor.sent.filter((l) => l.startsWith('position '));
   const expected = [];
   const replay = new Chess();
-  expected.push(positionOf(replay));
+  expected.push(positionLine(replay));
   for (const san of play.chess.history()) {
     replay.move(san);
-    expected.push(positionOf(replay));
+    expected.push(positionLine(replay));
   }
   check(json(positions.slice(-expected.length)) === json(expected), `the analysis scored ${positions.length} positions, not the game's ${plies + 1}`);
   check(advisor.sent.filter((l) => l === 'go depth 3').length >= plies + 1, 'the analysis did not search at the depth chosen');
   const points = (await page.getAttribute('#analysis-line', 'points')).trim().split(/\s+/);
   check(points.length === plies + 1 && await page.locator('#analysis-graph').isVisible(), `the graph has ${points.length} points for ${plies + 1} positions`);
   check(await page.locator('#analysis-progress').isHidden(), 'the progress bar stays after the analysis');
+  // In analysis the engine's view shows the analysis's, for the position in view.
+  await page.locator('#engine-view').waitFor({ state: 'visible', timeout: 5000 })
+    .catch(() => { throw new Fault('the engine\'s view is hidden in analysis'); });
+  const seen = await page.evaluate(() => [document.getElementById('eval-label').textContent, document.getElementById('best-line').textContent]);
+  check(/^([+−]\d+\.\d\d|0\.00|#−?\d+)$/.test(seen[0]) && seen[1].includes('(depth 3, from the analysis)'),
+    `the engine's view in analysis: ${json(seen)}`);
   const marks = await page.$$eval('#analysis-marks li', (items) => items.map((li) => ({ mark: li.className, text: li.textContent, ply: li.querySelector('button')?.dataset.ply })));
   const least = { inaccuracy: 0.5, mistake: 1, blunder: 2 };
   for (const m of marks) {
@@ -1442,6 +1498,48 @@ async function sharedLink(session) {
   return played.join(' ');
 }
 
+// Games from a position: a FEN pasted (the engine to move, which answers at
+// once), one refused, and a position set up on the board with the editor.
+async function positions(session, rng) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const play = new PageGame(page, rng, newStats(), viewport);
+  const pasted = 'r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 3 3';
+  await page.click('#setup-panel summary');
+  await page.fill('#setup-fen', pasted);
+  await play.checkTakeBack('a game from a pasted FEN', () => page.click('#setup-play'), new Chess(pasted), false, pasted);
+  await play.waitForState(['your-move']);
+  await play.syncEngineMoves();
+  await play.checkShown('after the engine\'s answer to the FEN', 1000);
+  await play.humanMove('click');
+  await play.waitForState(['your-move', 'over']);
+  await play.syncEngineMoves();
+  await play.checkShown('two moves on from the FEN', 1000);
+  const before = await play.lines();
+  await page.fill('#setup-fen', '8/8/8/8/8/8/8/8 w - - 0 1');
+  await page.click('#setup-play');
+  const error = await page.textContent('#setup-error');
+  check(/^Not a position to play from: /.test(error) && (await play.lines()).workers === before.workers, `a FEN without kings: ${json(error)}`);
+  // Set up on the board: an empty board, then the kings and a rook.
+  await page.click('#edit-board');
+  await page.click('#editor-clear');
+  for (const [piece, square] of [['wk', 'e1'], ['bk', 'e8'], ['wr', 'a1'], ['bp', 'd4'], ['erase', 'd4']]) {
+    await page.click(`#palette button[data-piece="${piece}"]`);
+    await play.clickSquare(square);
+  }
+  const set = await page.inputValue('#setup-fen');
+  check(set === '4k3/8/8/8/8/8/8/R3K3 w Q - 0 1', `the editor's FEN ${json(set)}`);
+  await play.checkTakeBack('a position set up on the board', async () => {
+    await page.click('#setup-play');
+    if (await page.locator('#confirm').isVisible()) await page.click('#confirm-discard');
+  }, new Chess(set), false, set);
+  check(await page.locator('#editor').isHidden(), 'the editor stays open in the game');
+  await play.waitForState(['your-move']);
+  await play.checkShown('the position set up', 1000);
+  await context.close();
+  return `from ${pasted} and ${set}`;
+}
+
 // A phone held sideways: the status in view, before and after a move; the
 // licences shown as text.
 async function sideways(session) {
@@ -1559,6 +1657,7 @@ async function main() {
     await part('PGN files', async () => pgnFiles(session, rng, dir));
     await part('two tabs', async () => twoTabs(session));
     await part('shared link', async () => sharedLink(session));
+    await part('positions', async () => positions(session, rng));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

@@ -14,6 +14,8 @@ import { Channel } from './channel.js';
 import { Record } from './record.js';
 import { checkedFen, writePgn } from './pgn.js';
 import { Loader } from './loading.js';
+import { Editor } from './editor.js';
+import { viewOf } from './engineview.js';
 import { readFragment } from './share.js';
 import { Sounds } from './sounds.js';
 import { loadSaved, saveGame } from './saved.js';
@@ -31,8 +33,10 @@ const game = {
   viewing: null, // the ply shown while stepping through the game, or null for the game itself
   announcement: null, // what the engine said of the position it is in: { ply, text }
   engineMove: null, // the engine's last move in words, for the position it led to: { ply, text }
+  engineView: null, // its score and best line there (engineview.js): { ply, white, label, fraction, line }
   selected: null, // the square of the piece picked up on the board
   promoting: false, // the promotion chooser is open
+  editing: false, // a position is being set up on the board
 };
 
 const view = new View(game, (event) => input.onInput(event));
@@ -85,6 +89,7 @@ function startEngine() {
   if (!levels.levels.some((l) => l.depth === game.record.level)) game.record.level = levels.default;
   game.channel.depth = game.record.level;
   insight.showLevel();
+  game.engineView = null;
   game.channel.start(game.record);
   game.over = game.record.ending();
 }
@@ -93,6 +98,7 @@ function startEngine() {
 // at the bottom of the board unless `turn` is false. A new or loaded game
 // keeps the level chosen.
 function beginGame(record, turn = true) {
+  if (game.editing) editor.leave();
   view.cancelPending();
   if (record !== game.record && record.level === undefined) record.level = game.record.level;
   game.record = record;
@@ -145,7 +151,8 @@ function playHumanMove(move) {
   });
 }
 
-function onEngineMove(text) {
+function onEngineMove(text, info) {
+  const searched = game.record.chess.fen();
   const m = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/.exec(text);
   const move = m && game.record.play({ from: m[1], to: m[2], promotion: m[3] || undefined });
   // What was said while it thought is past; looking back, you are told.
@@ -154,6 +161,7 @@ function onEngineMove(text) {
     game.over = `The engine sent a move this page cannot play: ${text}`;
   } else {
     game.engineMove = { ply: game.record.plies, text: `Pelvorn plays ${inWords(move)}.` };
+    game.engineView = info ? { ply: game.record.plies, ...viewOf(info, searched) } : null;
     game.over = game.record.ending();
     save();
     sound(game.over !== null);
@@ -212,6 +220,12 @@ $('moves').addEventListener('click', (event) => {
 
 $('flip').addEventListener('click', () => view.flip());
 
+// The engine's view, hidden unless asked for; the choice holds for the page.
+$('show-view').addEventListener('click', () => {
+  $('show-view').setAttribute('aria-pressed', String($('show-view').getAttribute('aria-pressed') !== 'true'));
+  view.status();
+});
+
 // Shows the game after `to` plies, without changing it.
 function step(to) {
   const moved = game.record.plies;
@@ -240,12 +254,19 @@ $('copy-fen').addEventListener('click', () => copy($('fen').value, $('copy-fen')
 $('copy-pgn').addEventListener('click', () => copy(writePgn(game.record), $('copy-pgn'), $('pgn-text'), (t) => view.notice(t)));
 $('save-pgn').addEventListener('click', () => download(writePgn(game.record), 'pelvorn.pgn', 'application/x-chess-pgn'));
 
-// A game in PGN from the initial position; play goes on from its last move,
-// with you on the side you play now.
+// A game in PGN; play goes on from its last move, with you on the side you
+// play now.
 new Loader(() => game.record.human, (record, done) => unlessInProgress('Loading this game', () => {
   beginGame(record);
   done();
   view.notice(`Loaded a game of ${moves(game.record.plies)}.`);
+  focusAfter();
+}));
+
+// A game from a position set up (null: the initial position), you on the
+// side you play now.
+const editor = new Editor(game, view, (fen) => unlessInProgress('A game from this position', () => {
+  beginGame(new Record(game.record.human, undefined, fen));
   focusAfter();
 }));
 

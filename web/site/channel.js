@@ -30,8 +30,10 @@ const DIALOGUE = 4000;
 
 export class Channel {
   // `createEngine()` starts an engine ({ send, onLine, terminate }: the
-  // package's API); `handlers.move(lan)` gets the engine's move,
-  // `handlers.announce(text)` its mates in the page's words, and
+  // package's API); `handlers.move(lan, info)` gets the engine's move and
+  // the last scored "info" of its search (engineview.js's form: { depth,
+  // cp or mate, pv }, or null), `handlers.announce(text)` its mates in the
+  // page's words, and
   // `handlers.line()` hears that the dialogue grew.
   constructor(createEngine, handlers, depth = 4) {
     this.createEngine = createEngine;
@@ -45,7 +47,7 @@ export class Channel {
     this.asked = 0; // "go"s sent to the current engine
     this.answered = 0; // bestmoves heard from it
     this.due = 0; // the "go" whose answer is wanted, 0 for none
-    this.lastScore = null;
+    this.lastInfo = null;
   }
 
   // A fresh engine for `record`, and "go" if it is the engine's turn in a
@@ -82,7 +84,7 @@ export class Channel {
     this.send(`go depth ${this.depth}`);
     this.due = ++this.asked;
     this.thinking = true;
-    this.lastScore = null;
+    this.lastInfo = null;
   }
 
   // Your move, already in `record`: the engine answers unless the game is over.
@@ -98,13 +100,14 @@ export class Channel {
       if (this.thinking && answer === this.due) {
         this.thinking = false;
         this.due = 0;
-        const said = announcement(this.lastScore);
-        this.handlers.move(best);
+        const info = this.lastInfo;
+        const said = announcement(info && info.score);
+        this.handlers.move(best, info && { depth: info.depth, ...info.score, pv: info.pv });
         if (said) this.handlers.announce(said);
       }
     } else if (this.thinking) {
       const info = parseInfo(line);
-      if (info) this.lastScore = info.score;
+      if (info) this.lastInfo = info;
     }
     if (this.handlers.line) this.handlers.line();
   }

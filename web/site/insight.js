@@ -1,32 +1,28 @@
-// What the engine tells beyond its moves: the level it plays at, its view
-// of the position on the board (an evaluation bar and its best line),
-// hints, and the analysis of a game, move by move, with a graph. All but
-// the level come from the advisor (advisor.js), an engine apart from the
-// game's.
+// What the engine tells beyond its moves: the level it plays at, hints,
+// and the analysis of a game, move by move, with a graph, whose view of
+// the position shown (the bar and the best line of engineview.js) stands
+// in the engine's view while the analysis is open. Hints and the analysis
+// come from the advisor (advisor.js), an engine apart from the game's.
 import { Chess } from './vendor/chess.js/chess.js';
 import { ARROW_TYPE } from './vendor/cm-chessboard/src/extensions/arrows/Arrows.js';
-import { forWhite, scoreText, whiteShare } from './uci.js';
+import { forWhite } from './uci.js';
+import { viewOf } from './engineview.js';
 import { THRESHOLDS, graphPoints, judge } from './analysis.js';
 import { levelLabel } from './levels.js';
 import { numbered } from './words.js';
 import { $ } from './view.js';
 
-// The depth of the engine's view and of hints: pelvorn's own at least.
+// The depth of hints: pelvorn's own at least.
 const VIEW_DEPTH = 4;
 const GRAPH = { width: 300, height: 80 };
 
-// A line of moves in coordinates, from `fen`, in standard notation.
-function sanLine(fen, lans, limit = 8) {
-  const chess = new Chess(fen);
-  const sans = [];
-  for (const lan of lans.slice(0, limit)) {
-    try {
-      sans.push(chess.move({ from: lan.slice(0, 2), to: lan.slice(2, 4), promotion: lan[4] }).san);
-    } catch (error) {
-      break;
-    }
+// A move in coordinates, made in `fen`, in standard notation (or as it came).
+function sanOf(fen, lan) {
+  try {
+    return new Chess(fen).move({ from: lan.slice(0, 2), to: lan.slice(2, 4), promotion: lan[4] }).san;
+  } catch (error) {
+    return lan;
   }
-  return sans;
 }
 
 export class Insight {
@@ -35,7 +31,6 @@ export class Insight {
   // `step(ply)` shows a position of the game.
   constructor({ game, view, advisor, levels, onLevel, step }) {
     Object.assign(this, { game, view, advisor, levels, onLevel, step });
-    this.viewing = null; // the ply whose view is asked for, or null
     this.analysing = null; // the analysis under way: { cancelled }
     this.hinted = null; // the position of the arrow on the board
     for (const level of levels.levels) {
@@ -47,11 +42,11 @@ export class Insight {
       onLevel(Number($('level').value));
       this.showLevel();
     });
-    $('show-view').addEventListener('change', () => this.update());
     $('hint').addEventListener('click', () => this.hint());
     $('analyse').addEventListener('click', () => this.analyse());
     $('analysis-stop').addEventListener('click', () => this.stop());
     $('analysis-panel').addEventListener('toggle', () => this.update());
+    view.analysisView = (ply) => this.analysisView(ply);
     // A click on the graph shows the position under it.
     $('analysis-graph').addEventListener('click', (event) => {
       const a = this.current();
@@ -81,9 +76,14 @@ export class Insight {
     return a.lans.every((lan, i) => lans[i] === lan) && a.lans.length <= lans.length ? a : null;
   }
 
-  // Whether the engine's view is on the page: asked for, or in analysis.
-  shown() {
-    return $('show-view').checked || $('analysis-panel').open;
+  // The analysis's view of the position after `ply` while the analysis is
+  // open (engineview.js's { white, label, fraction, line }), or null.
+  analysisView(ply) {
+    const a = this.current();
+    if (!a || !$('analysis-panel').open || ply >= a.infos.length || !a.infos[ply]) return null;
+    const info = a.infos[ply];
+    const seen = viewOf({ depth: info.depth, ...info.score, pv: info.pv }, this.game.record.positionAt(ply).fen);
+    return { ...seen, line: `${seen.line} (depth ${a.depth}, from the analysis)`.trim() };
   }
 
   // After any change to the game or the ply in view.
@@ -93,50 +93,7 @@ export class Insight {
     $('hint').disabled = !this.view.yourTurn() || this.game.viewing !== null;
     $('analyse').disabled = this.analysing !== null || this.game.record.plies === 0;
     this.showAnalysis();
-    $('engine-view').hidden = !this.shown();
-    if (!this.shown()) return;
-    const a = this.current();
-    if (a && ply < a.evals.length) {
-      this.showView(a.evals[ply], a.pvs[ply], ply, `depth ${a.depth}, from the analysis`);
-    } else {
-      this.askView(ply);
-    }
-  }
-
-  // The advisor's view of the position after `ply`; one question at a
-  // time, the latest ply asked again when the answer comes.
-  askView(ply) {
-    this.wanted = ply;
-    $('eval-text').textContent = '…';
-    if (this.viewing !== null || this.analysing) return;
-    const record = this.game.record;
-    const version = record.version;
-    this.viewing = ply;
-    this.advisor.ask(record, ply, Math.max(VIEW_DEPTH, record.level || 0)).then((answer) => {
-      this.viewing = null;
-      if (!answer) return;
-      if (this.wanted !== ply || record !== this.game.record || record.version !== version || !this.shown()) {
-        if (this.shown()) this.update();
-        return;
-      }
-      const turn = record.positionAt(ply).turn;
-      const value = answer.info ? forWhite(answer.info.score, turn) : 0;
-      this.showView(value, answer.info ? answer.info.pv : [], ply, `depth ${answer.info ? answer.info.depth : 0}`);
-    });
-  }
-
-  // The bar, the score and the line for the position after `ply`.
-  showView(value, pv, ply, how) {
-    const share = whiteShare(value);
-    $('eval-fill').style.width = `${(share * 100).toFixed(1)}%`;
-    const text = scoreText(value);
-    $('eval-text').textContent = text;
-    $('eval-bar').setAttribute('aria-label', `The engine's score: ${text}, for white`);
-    const fen = this.game.record.positionAt(ply).fen;
-    const sans = sanLine(fen, pv || []);
-    // Numbered as a game is: white's moves, and a first move of black's.
-    const line = sans.map((san, i) => (i === 0 || (ply + 1 + i) % 2 === 1 ? numbered(ply + 1 + i, san) : san));
-    $('best-line').textContent = `${line.join(' ')} (${how})`.trim();
+    this.view.showEngineView();
   }
 
   // The engine's best move for you, drawn as an arrow.
@@ -155,7 +112,7 @@ export class Insight {
       }
       const from = answer.best.slice(0, 2);
       const to = answer.best.slice(2, 4);
-      const [san] = sanLine(record.chess.fen(), [answer.best], 1);
+      const san = sanOf(record.chess.fen(), answer.best);
       this.clearHint();
       this.view.board.addArrow(ARROW_TYPE.default, from, to);
       this.hinted = `${version}:${record.plies}`;
@@ -192,13 +149,13 @@ export class Insight {
     $('analysis-state').textContent = `Analysing ${plies + 1} positions at depth ${depth}…`;
     const evals = [];
     const best = [];
-    const pvs = [];
+    const infos = [];
     for (let ply = 0; ply <= plies && !run.cancelled; ply++) {
       const answer = await this.advisor.ask(game, ply, depth);
       if (!answer) break;
       evals.push(answer.info ? forWhite(answer.info.score, turnAt(ply)) : 0);
       best.push(answer.best);
-      pvs.push(answer.info ? answer.info.pv : []);
+      infos.push(answer.info);
       progress.value = ply + 1;
     }
     this.analysing = null;
@@ -208,7 +165,7 @@ export class Insight {
     $('analysis-state').textContent = done ? `Analysed at depth ${depth}.` : `Stopped after ${evals.length} of ${plies + 1} positions.`;
     if (evals.length > 0 && record === this.game.record) {
       const moves = game.moves.slice(0, evals.length - 1);
-      this.game.analysis = { record, lans: moves.map((m) => m.lan), depth, evals, best, pvs, judged: judge(evals, best, moves) };
+      this.game.analysis = { record, lans: moves.map((m) => m.lan), depth, evals, best, judged: judge(evals, best, moves), infos };
     }
     this.update();
   }
@@ -218,7 +175,6 @@ export class Insight {
     if (!this.analysing) return;
     this.analysing.cancelled = true;
     this.advisor.cancel();
-    this.viewing = null;
   }
 
   // The marks of the analysis on the moves of the list, as their symbols.
@@ -258,7 +214,7 @@ export class Insight {
       button.dataset.ply = j.ply;
       button.textContent = `${numbered(j.ply, move.san)}${j.symbol}`;
       item.append(button, ` ${j.mark}, loses ${(j.loss / 100).toFixed(2)}`);
-      if (j.better) item.append(`; better ${sanLine(move.before, [j.better], 1)[0] || j.better}`);
+      if (j.better) item.append(`; better ${sanOf(move.before, j.better)}`);
       $('analysis-marks').append(item);
     }
     if (!$('analysis-marks').children.length) {

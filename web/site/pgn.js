@@ -96,6 +96,18 @@ export function checkedFen(text) {
   return { fen: fen === new Chess().fen() ? null : fen };
 }
 
+// The castling a placement allows: each king and rook on its first square.
+export function castlingOf(placement) {
+  const rows = placement.split('/').map((row) => row.replace(/\d/g, (n) => '.'.repeat(Number(n))));
+  const at = (square) => rows[8 - Number(square[1])][square.charCodeAt(0) - 97];
+  let rights = '';
+  if (at('e1') === 'K' && at('h1') === 'R') rights += 'K';
+  if (at('e1') === 'K' && at('a1') === 'R') rights += 'Q';
+  if (at('e8') === 'k' && at('h8') === 'r') rights += 'k';
+  if (at('e8') === 'k' && at('a8') === 'r') rights += 'q';
+  return rights || '-';
+}
+
 // A NAG inside a promotion ("a1=$146+", as one site exports a novelty) is
 // taken out, and the promotion taken to be a queen's.
 function tidy(text) {

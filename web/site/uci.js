@@ -1,6 +1,7 @@
 // UCI lines as the page writes and reads them: the position of a game,
-// the engine's "info" and "bestmove" lines, and scores turned to white's
-// point of view for the evaluation bar and the analysis.
+// the engine's "info" and "bestmove" lines (an "info" with no main line
+// too, as for a mated position), and scores turned to white's point of
+// view for the analysis.
 
 // A mate is worth more than any material; nearer mates more than farther.
 export const MATE = 100000;
@@ -55,22 +56,4 @@ export function centipawns(score) {
 export function forWhite(score, turn) {
   const value = centipawns(score);
   return turn === 'w' ? value : -value;
-}
-
-// A white's-view value as the page writes it: "+1.25", "−0.40", "#3", "#−2".
-export function scoreText(value) {
-  if (Math.abs(value) > MATE / 2) {
-    const moves = MATE - Math.abs(value);
-    return value > 0 ? `#${moves}` : `#−${moves}`;
-  }
-  const pawns = (Math.abs(value) / 100).toFixed(2);
-  return value > 0 ? `+${pawns}` : value < 0 ? `−${pawns}` : '0.00';
-}
-
-// The share of the evaluation bar that is white's, 0 to 1: even at a
-// half, and a lead of four pawns or more fills most of it.
-export function whiteShare(value) {
-  if (value > MATE / 2) return 1;
-  if (value < -MATE / 2) return 0;
-  return 1 / (1 + Math.exp(-value / 250));
 }

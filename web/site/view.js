@@ -84,7 +84,7 @@ export class View {
   // an earlier position in which you are to move (a new line from there).
   boardActive() {
     const game = this.game;
-    if (game.drawing || game.promoting) return false;
+    if (game.drawing || game.promoting || game.editing) return false;
     if (game.viewing === null) return this.yourTurn();
     return this.shownChess().turn() === game.record.human;
   }
@@ -117,6 +117,7 @@ export class View {
     const said = game.announcement && game.announcement.ply === game.record.plies ? game.announcement.text : '';
     $('announcement').textContent = said;
     $('engine-move').textContent = game.engineMove && game.engineMove.ply === game.record.plies ? game.engineMove.text : '';
+    this.showEngineView();
   }
 
   // The board, its marks and the FEN, for the ply in view; done when the
@@ -190,6 +191,26 @@ export class View {
     else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
       list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
     }
+  }
+
+  // The engine's score for white and its best line, from its last search,
+  // while the position it moved to is shown and the view is asked for.
+  // In analysis (`analysisView(ply)`, insight.js) the analysis's view of
+  // the position shown stands in for it, asked for or not.
+  showEngineView() {
+    const analysed = this.analysisView ? this.analysisView(this.shownPly()) : null;
+    const seen = analysed || this.game.engineView;
+    const wanted = $('show-view').getAttribute('aria-pressed') === 'true';
+    const shown = analysed || (wanted && seen && seen.ply === this.shownPly() && seen.ply === this.game.record.plies);
+    $('engine-view').hidden = !shown;
+    if (!shown) return;
+    const percent = Math.round(seen.fraction * 100);
+    $('eval-fill').style.width = `${percent}%`;
+    $('eval-label').textContent = seen.label;
+    const bar = $('eval-bar');
+    bar.setAttribute('aria-valuenow', String(percent));
+    bar.setAttribute('aria-valuetext', `${seen.label} for White`);
+    $('best-line').textContent = `Best line: ${seen.line}`;
   }
 
   // What each side has taken in the position shown, and who is ahead.

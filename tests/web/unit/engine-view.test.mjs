@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { Chess } from '../../../web/site/vendor/chess.js/chess.js';
 import { Record } from '../../../web/site/record.js';
-import { MATE, forWhite, parseBestmove, parseInfo, positionLine, scoreText, whiteShare } from '../../../web/site/uci.js';
+import { MATE, forWhite, parseBestmove, parseInfo, positionLine } from '../../../web/site/uci.js';
 import { CEILING, judge, graphPoints } from '../../../web/site/analysis.js';
 import { DEFAULT_LEVEL, engineName, levelLabel, readLevels } from '../../../web/site/levels.js';
 import { writePgn } from '../../../web/site/pgn.js';
@@ -31,23 +31,18 @@ test('info and bestmove lines as the engine writes them', () => {
   }
 });
 
-test('scores turned to white’s view, written and shared out on the bar', () => {
-  for (const [score, turn, white, text] of [
-    [{ cp: 25 }, 'w', 25, '+0.25'],
-    [{ cp: 25 }, 'b', -25, '−0.25'],
-    [{ cp: 0 }, 'b', 0, '0.00'],
-    [{ mate: 3 }, 'w', MATE - 3, '#3'],
-    [{ mate: 3 }, 'b', -(MATE - 3), '#−3'],
-    [{ mate: -2 }, 'w', -(MATE - 2), '#−2'],
-    [{ mate: 0 }, 'w', -MATE, '#−0'],
+test('scores turned to white’s view', () => {
+  for (const [score, turn, white] of [
+    [{ cp: 25 }, 'w', 25],
+    [{ cp: 25 }, 'b', -25],
+    [{ cp: 0 }, 'b', 0],
+    [{ mate: 3 }, 'w', MATE - 3],
+    [{ mate: 3 }, 'b', -(MATE - 3)],
+    [{ mate: -2 }, 'w', -(MATE - 2)],
+    [{ mate: 0 }, 'w', -MATE],
   ]) {
     assert.equal(forWhite(score, turn), white, JSON.stringify([score, turn]));
-    assert.equal(scoreText(white), text, JSON.stringify([score, turn]));
   }
-  assert.equal(whiteShare(0), 0.5);
-  assert.ok(whiteShare(400) > 0.8 && whiteShare(-400) < 0.2);
-  assert.equal(whiteShare(MATE - 1), 1);
-  assert.equal(whiteShare(-MATE + 1), 0);
 });
 
 test('the position line of any ply of a game', () => {

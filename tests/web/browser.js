@@ -1204,7 +1204,10 @@ async function engineInsight(session, rng, dir) {
   await page.locator('#engine-view').waitFor({ state: 'visible', timeout: 5000 })
     .catch(() => { throw new Fault('the engine\'s view is hidden in analysis'); });
   const seen = await page.evaluate(() => [document.getElementById('eval-label').textContent, document.getElementById('best-line').textContent]);
-  check(/^([+−]\d+\.\d\d|0\.00|#−?\d+)$/.test(seen[0]) && seen[1].includes('(depth 3, from the analysis)'),
+  // The game's last position, if mated, shows its result.
+  const mated = play.chess.isCheckmate();
+  check(mated ? seen[0] === (play.chess.turn() === 'w' ? '0-1' : '1-0') && seen[1].endsWith('(checkmate, from the analysis)')
+    : /^([+−]\d+\.\d\d|0\.00|#−?\d+)$/.test(seen[0]) && seen[1].includes('(depth 3, from the analysis)'),
     `the engine's view in analysis: ${json(seen)}`);
   const marks = await page.$$eval('#analysis-marks li', (items) => items.map((li) => ({ mark: li.className, text: li.textContent, ply: li.querySelector('button')?.dataset.ply })));
   const least = { inaccuracy: 0.5, mistake: 1, blunder: 2 };

@@ -5,7 +5,7 @@
 // come from the advisor (advisor.js), an engine apart from the game's.
 import { Chess } from './vendor/chess.js/chess.js';
 import { ARROW_TYPE } from './vendor/cm-chessboard/src/extensions/arrows/Arrows.js';
-import { forWhite } from './uci.js';
+import { MATE, forWhite } from './uci.js';
 import { viewOf } from './engineview.js';
 import { THRESHOLDS, graphPoints, judge } from './analysis.js';
 import { levelLabel } from './levels.js';
@@ -82,7 +82,13 @@ export class Insight {
     const a = this.current();
     if (!a || !$('analysis-panel').open || ply >= a.infos.length || !a.infos[ply]) return null;
     const info = a.infos[ply];
-    const seen = viewOf({ depth: info.depth, ...info.score, pv: info.pv }, this.game.record.positionAt(ply).fen);
+    const { fen, turn } = this.game.record.positionAt(ply);
+    if (info.score.mate === 0) {
+      // The side to move is mated: the game's result stands for a score.
+      const white = turn === 'b';
+      return { white: white ? MATE : -MATE, label: white ? '1-0' : '0-1', fraction: white ? 1 : 0, line: '(checkmate, from the analysis)' };
+    }
+    const seen = viewOf({ depth: info.depth, ...info.score, pv: info.pv }, fen);
     return { ...seen, line: `${seen.line} (depth ${a.depth}, from the analysis)`.trim() };
   }
 

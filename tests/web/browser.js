@@ -138,7 +138,9 @@ function recordLines() {
     constructor(...args) {
       super(...args);
       const record = { sent: [], received: [], terminated: false };
-      workers.push(record);
+      // The engines the page starts for hints are kept apart from the game's.
+      if (String(args[0]).includes('hint')) (window.__pelvornHints = window.__pelvornHints || []).push(record);
+      else workers.push(record);
       this.record = record;
       this.addEventListener('message', (event) => {
         if (event.data && event.data.type === 'line') record.received.push(event.data.text);
@@ -386,6 +388,29 @@ class PageGame {
     await this.checkEngineMove(what);
     await this.checkMaterial(what);
     await this.checkEngineView(what);
+    const hint = await this.page.evaluate(() => document.getElementById('board').dataset.hint);
+    check(hint === '', `${what}: a hint of an earlier position is shown: ${hint}`);
+  }
+
+  // A hint: the move of an engine of its own for you, as an arrow; the
+  // game's engine gets nothing.
+  async hint() {
+    const before = await this.lines();
+    await this.page.click('#hint');
+    await this.page.waitForFunction(() => document.getElementById('board').dataset.hint !== '', null, { timeout: 60000 });
+    const shown = await this.page.evaluate(() => ({
+      lan: document.getElementById('board').dataset.hint,
+      arrows: document.querySelectorAll('#board .arrows > *').length,
+      notice: document.getElementById('notice').textContent,
+      engine: window.__pelvornHints.at(-1),
+    }));
+    const move = this.chess.moves({ verbose: true }).find((m) => m.lan === shown.lan);
+    check(move && shown.arrows > 0 && shown.notice.startsWith(`Hint: ${move.san} (`), `the hint ${json(shown)}`);
+    check(json(shown.engine.sent) === json(['uci', 'ucinewgame', positionLine(this.chess, this.fen), 'go']) && shown.engine.terminated,
+      `the hint's engine got ${json(shown.engine.sent)}${shown.engine.terminated ? '' : ' and runs on'}`);
+    const after = await this.lines();
+    check(after.workers === before.workers && after.sent.length === before.sent.length, 'a hint sent lines to the game\'s engine');
+    this.stats.hints++;
   }
 
   // The engine's view, once asked for: after each of its moves its last
@@ -867,13 +892,13 @@ async function checkLog(page, dir) {
 
 function newStats() {
   return { humanMoves: 0, engineMoves: 0, refusals: 0, promotions: [], chooser: [], endings: [], takeBacks: 0,
-    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, views: 0, ways: {}, steps: false };
+    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, views: 0, hints: 0, ways: {}, steps: false };
 }
 
 function describe(stats) {
   const ways = Object.entries(stats.ways).map(([k, v]) => `${v} ${k}`).join(', ');
   return `${stats.humanMoves} moves of yours (${ways}), ${stats.engineMoves} of the engine, ${stats.refusals} refusals, ` +
-    `${stats.takeBacks} take-backs, ${stats.variations} variations, ${stats.views} engine's views, promotions ${stats.promotions.join(' ') || 'none'}, ` +
+    `${stats.takeBacks} take-backs, ${stats.variations} variations, ${stats.views} engine's views, ${stats.hints} hints, promotions ${stats.promotions.join(' ') || 'none'}, ` +
     `${stats.announcements} announcements, ${stats.saidMoves} engine moves read out; "${stats.endings.join('", "')}"`;
 }
 
@@ -997,6 +1022,7 @@ async function desktopGame(session, rng, dir) {
       await focusOn('move-input', 'after a take-back');
       return true;
     }
+    if (ply === 22 && once('hint')) await play.hint();
     if (ply === 20 && once('view')) {
       // The engine's view, asked for: from its next move on.
       await page.click('#show-view');
@@ -1018,7 +1044,7 @@ async function desktopGame(session, rng, dir) {
     return false;
   });
   // A seed whose game ends too soon to try them all is no test of them.
-  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply', 'view'].filter((name) => !done.has(name));
+  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply', 'view', 'hint'].filter((name) => !done.has(name));
   check(missing.length === 0, `the game ended before ${missing.join(', ')} (try another --seed)`);
   await shoot(page, 'web-desktop-light.png');
   await checkAccessibility(page, 'desktop, light', dir);

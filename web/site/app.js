@@ -6,7 +6,8 @@
 // What was pending under an older engine (a promotion being chosen, a move
 // being dragged, an engine's answer) is dropped when it comes back.
 import { createEngine } from './uci/index.mjs';
-import { Channel } from './channel.js';
+import { Channel, positionLine } from './channel.js';
+import { Chess } from './vendor/chess.js/chess.js';
 import { Record } from './record.js';
 import { checkedFen, writePgn } from './pgn.js';
 import { Loader } from './loading.js';
@@ -33,6 +34,7 @@ const game = {
   selected: null, // the square of the piece picked up on the board
   promoting: false, // the promotion chooser is open
   editing: false, // a position is being set up on the board
+  hint: null, // the engine's move for you: { record, version, ply, lan }
 };
 
 const view = new View(game, (event) => input.onInput(event));
@@ -200,6 +202,42 @@ $('moves').addEventListener('click', (event) => {
 });
 
 $('flip').addEventListener('click', () => view.flip());
+
+// A hint: the engine's move for you in the position shown, from an engine
+// of its own (the game's engine learns nothing from it, so its replies stay
+// the same), drawn as an arrow while that position is shown.
+let hinter = null;
+$('hint').addEventListener('click', () => {
+  if (!view.boardActive()) {
+    view.notice('A hint is for a position in which you are to move.');
+    return;
+  }
+  const record = game.record;
+  const { version } = record;
+  const ply = view.shownPly();
+  const fen = record.chessAt(ply).fen();
+  if (hinter) hinter.terminate();
+  const engine = createEngine({ workerUrl: new URL('uci/worker.js?hint', location.href) });
+  hinter = engine;
+  engine.onLine((line) => {
+    if (!line.startsWith('bestmove ') || hinter !== engine) return;
+    engine.terminate();
+    hinter = null;
+    if (record !== game.record || record.version !== version || view.shownPly() !== ply) return;
+    const lan = line.split(' ')[1];
+    let move;
+    try {
+      move = new Chess(fen).move({ from: lan.slice(0, 2), to: lan.slice(2, 4), promotion: lan[4] });
+    } catch (error) {
+      return;
+    }
+    game.hint = { record, version, ply, lan };
+    view.showHint();
+    view.notice(`Hint: ${move.san} (${inWords(move)}).`);
+  });
+  for (const line of ['uci', 'ucinewgame', positionLine(record.cut(ply)), 'go']) engine.send(line);
+  view.notice('Looking for a hint…');
+});
 
 // The engine's view, hidden unless asked for; the choice holds for the page.
 $('show-view').addEventListener('click', () => {

@@ -4,6 +4,7 @@
 import { Chessboard, COLOR, FEN } from './vendor/cm-chessboard/src/Chessboard.js';
 import { Markers, MARKER_TYPE } from './vendor/cm-chessboard/src/extensions/markers/Markers.js';
 import { PromotionDialog } from './vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
+import { Arrows, ARROW_TYPE } from './vendor/cm-chessboard/src/extensions/arrows/Arrows.js';
 import { SIDE } from './record.js';
 import { writePgn } from './pgn.js';
 import { STILL_DRAWING, numbered, pieceName } from './words.js';
@@ -59,7 +60,7 @@ export class View {
       position: FEN.start,
       assetsUrl: 'vendor/cm-chessboard/assets/',
       style: { cssClass: 'default', pieces: { file: 'pieces/standard.svg' }, animationDuration: 200 },
-      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }],
+      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }, { class: Arrows }],
     });
   }
 
@@ -137,6 +138,7 @@ export class View {
     if (check) board.addMarker(CHECK, check);
     $('fen').value = fen;
     this.showMaterial(fen);
+    this.showHint();
     // The board's picture, named for a screen reader.
     const after = last ? `after ${numbered(this.shownPly(), last.san)}` : 'at the start';
     const svg = $('board').querySelector('svg');
@@ -190,6 +192,16 @@ export class View {
     else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
       list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
     }
+  }
+
+  // The hint for the position shown, as an arrow, while it is the one the
+  // hint was for.
+  showHint() {
+    const { hint, record } = this.game;
+    this.board.removeArrows();
+    const shown = hint && hint.record === record && hint.version === record.version && hint.ply === this.shownPly();
+    $('board').dataset.hint = shown ? hint.lan : '';
+    if (shown) this.board.addArrow(ARROW_TYPE.info, hint.lan.slice(0, 2), hint.lan.slice(2, 4));
   }
 
   // The engine's score for white and its best line, from its last search,

@@ -138,8 +138,9 @@ function recordLines() {
     constructor(...args) {
       super(...args);
       const record = { sent: [], received: [], terminated: false };
-      // The engines the page starts for hints are kept apart from the game's.
-      if (String(args[0]).includes('hint')) (window.__pelvornHints = window.__pelvornHints || []).push(record);
+      // The engines the page starts for hints and analysis are kept apart
+      // from the game's.
+      if (/[?](hint|analysis)$/.test(String(args[0]))) (window.__pelvornAside = window.__pelvornAside || []).push(record);
       else workers.push(record);
       this.record = record;
       this.addEventListener('message', (event) => {
@@ -402,7 +403,7 @@ class PageGame {
       lan: document.getElementById('board').dataset.hint,
       arrows: document.querySelectorAll('#board .arrows > *').length,
       notice: document.getElementById('notice').textContent,
-      engine: window.__pelvornHints.at(-1),
+      engine: window.__pelvornAside.at(-1),
     }));
     const move = this.chess.moves({ verbose: true }).find((m) => m.lan === shown.lan);
     check(move && shown.arrows > 0 && shown.notice.startsWith(`Hint: ${move.san} (`), `the hint ${json(shown)}`);
@@ -1404,6 +1405,46 @@ async function positions(session, rng) {
   return `from ${pasted} and ${set}`;
 }
 
+// The analysis of a loaded game (the scholar's mate): a search of each
+// position by an engine of its own, the graph over the game, and the
+// blunder that let the mate in marked, with a better move.
+async function analysis(session, rng) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const play = new PageGame(page, rng, newStats(), viewport);
+  const game = '1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0';
+  await play.loadPgn(game, 'the game to analyse');
+  const before = await play.lines();
+  await page.click('#analysis-panel summary');
+  await page.click('#analyse');
+  await page.waitForFunction(() => !document.getElementById('analysis-graph').hidden, null, { timeout: 60000 });
+  const shown = await page.evaluate(() => ({
+    points: document.querySelector('#analysis-graph polyline').getAttribute('points').split(' ').length,
+    marks: [...document.querySelectorAll('#analysis-marks li')].map((li) => li.textContent),
+    nf6: document.querySelector('#moves button.move[data-ply="6"]').textContent,
+    engine: window.__pelvornAside.at(-1),
+    stop: document.getElementById('stop-analysis').disabled,
+  }));
+  const read = new Chess();
+  read.loadPgn(game);
+  const searched = shown.engine.sent.filter((l) => l.startsWith('position '));
+  const expected = [positionLine(new Chess())];
+  const replay = new Chess();
+  for (const san of read.history()) {
+    replay.move(san);
+    expected.push(positionLine(replay));
+  }
+  check(json(searched) === json(expected) && shown.engine.terminated, `the analysis searched ${json(searched)}`);
+  check(shown.points === 8, `the graph has ${shown.points} points for 7 moves`);
+  check(shown.nf6 === 'Nf6??' && shown.marks.some((m) => /^3… Nf6\?\? Blunder \(loses a mate\); better /.test(m)),
+    `the blunder 3... Nf6: ${json(shown.nf6)}, ${json(shown.marks)}`);
+  check(shown.stop, 'Stop is still offered after the analysis');
+  const after = await play.lines();
+  check(after.workers === before.workers && after.sent.length === before.sent.length, 'the analysis sent lines to the game\'s engine');
+  await context.close();
+  return shown.marks.join('; ');
+}
+
 // A phone held sideways: the status in view, before and after a move; the
 // licences shown as text.
 async function sideways(session) {
@@ -1518,6 +1559,7 @@ async function main() {
     await part('two tabs', async () => twoTabs(session));
     await part('shared link', async () => sharedLink(session));
     await part('positions', async () => positions(session, rng));
+    await part('analysis', async () => analysis(session, rng));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

@@ -6,13 +6,13 @@
 // What was pending under an older engine (a promotion being chosen, a move
 // being dragged, an engine's answer) is dropped when it comes back.
 import { createEngine } from './uci/index.mjs';
-import { Channel, positionLine } from './channel.js';
-import { Chess } from './vendor/chess.js/chess.js';
+import { Channel } from './channel.js';
 import { Record } from './record.js';
 import { checkedFen, writePgn } from './pgn.js';
 import { Loader } from './loading.js';
 import { Editor } from './editor.js';
 import { viewOf } from './engineview.js';
+import { setUpHelp } from './help.js';
 import { readFragment } from './share.js';
 import { Sounds } from './sounds.js';
 import { loadSaved, saveGame } from './saved.js';
@@ -35,6 +35,7 @@ const game = {
   promoting: false, // the promotion chooser is open
   editing: false, // a position is being set up on the board
   hint: null, // the engine's move for you: { record, version, ply, lan }
+  analysis: null, // the marks of the game's moves: { record, version, scores, marks }
 };
 
 const view = new View(game, (event) => input.onInput(event));
@@ -203,41 +204,7 @@ $('moves').addEventListener('click', (event) => {
 
 $('flip').addEventListener('click', () => view.flip());
 
-// A hint: the engine's move for you in the position shown, from an engine
-// of its own (the game's engine learns nothing from it, so its replies stay
-// the same), drawn as an arrow while that position is shown.
-let hinter = null;
-$('hint').addEventListener('click', () => {
-  if (!view.boardActive()) {
-    view.notice('A hint is for a position in which you are to move.');
-    return;
-  }
-  const record = game.record;
-  const { version } = record;
-  const ply = view.shownPly();
-  const fen = record.chessAt(ply).fen();
-  if (hinter) hinter.terminate();
-  const engine = createEngine({ workerUrl: new URL('uci/worker.js?hint', location.href) });
-  hinter = engine;
-  engine.onLine((line) => {
-    if (!line.startsWith('bestmove ') || hinter !== engine) return;
-    engine.terminate();
-    hinter = null;
-    if (record !== game.record || record.version !== version || view.shownPly() !== ply) return;
-    const lan = line.split(' ')[1];
-    let move;
-    try {
-      move = new Chess(fen).move({ from: lan.slice(0, 2), to: lan.slice(2, 4), promotion: lan[4] });
-    } catch (error) {
-      return;
-    }
-    game.hint = { record, version, ply, lan };
-    view.showHint();
-    view.notice(`Hint: ${move.san} (${inWords(move)}).`);
-  });
-  for (const line of ['uci', 'ucinewgame', positionLine(record.cut(ply)), 'go']) engine.send(line);
-  view.notice('Looking for a hint…');
-});
+setUpHelp(game, view);
 
 // The engine's view, hidden unless asked for; the choice holds for the page.
 $('show-view').addEventListener('click', () => {

@@ -5,12 +5,14 @@ import { Chess } from './vendor/chess.js/chess.js';
 import { numbered } from './words.js';
 
 // An "info" line's depth, score (centipawns or mate in moves, from the side
-// to move) and main line (moves in coordinates); null for another line.
+// to move; mate 0: it is mated) and main line (moves in coordinates, none
+// in a position without moves); null for a line without a score.
 export function parseInfo(line) {
-  const m = /^info\b.*?\bscore (cp|mate) (-?\d+)\b.*?\bpv ((?:[a-h][1-8][a-h][1-8][qrbn]?\s*)+)$/.exec(line);
+  const m = /^info\b.*?\bscore (cp|mate) (-?\d+)\b/.exec(line);
   if (!m) return null;
   const depth = /\bdepth (\d+)/.exec(line);
-  return { depth: depth ? Number(depth[1]) : 0, [m[1]]: Number(m[2]), pv: m[3].trim().split(/\s+/) };
+  const pv = /\bpv ((?:[a-h][1-8][a-h][1-8][qrbn]?\s*)+)$/.exec(line);
+  return { depth: depth ? Number(depth[1]) : 0, [m[1]]: Number(m[2]), pv: pv ? pv[1].trim().split(/\s+/) : [] };
 }
 
 // What the page shows of `info`, the engine's last for its search in `fen`

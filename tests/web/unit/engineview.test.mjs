@@ -11,6 +11,7 @@ test('an info line read', () => {
   assert.deepEqual(parseInfo('info depth 4 score cp 0 nodes 6024 time 1 nps 5456521 pv c7c5 c2c4 b8c6 d2d3'),
     { depth: 4, cp: 0, pv: ['c7c5', 'c2c4', 'b8c6', 'd2d3'] });
   assert.deepEqual(parseInfo('info depth 2 score mate -3 nodes 9 pv a1a2 e7e8q'), { depth: 2, mate: -3, pv: ['a1a2', 'e7e8q'] });
+  assert.deepEqual(parseInfo('info depth 0 score mate 0'), { depth: 0, mate: 0, pv: [] });
   for (const line of ['bestmove e2e4', 'info string hello', 'info depth 3 nodes 10', 'uciok']) assert.equal(parseInfo(line), null, line);
 });
 

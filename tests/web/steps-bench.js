@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // A benchmark, not a test: how long the page takes to answer a step (the
-// arrow keys, Home, End) in a long game. It loads a seeded game of 300
-// plies through the PGN box, then times each key's handling in the page
-// (from the key event to the end of the work it starts, the board's
-// drawing left aside) and prints the median and the slowest of each kind.
+// arrow keys, Home, End) in a long game, and to bring the engine's first
+// reply after a take-back there. It loads a seeded game of 300 plies
+// through the PGN box, then times each key's handling in the page (from the
+// key event to the end of the work it starts, the board's drawing left
+// aside), then take-backs each followed by a move of yours (to the reply in
+// the move list), and prints the median and the slowest of each kind.
 //
 //   node steps-bench.js --site DIR --modules DIR --server-modules DIR [--plies N] [--seed N]
 'use strict';
@@ -72,6 +74,25 @@ async function main() {
       process.stdout.write(`${key}: median ${median(list).toFixed(2)} ms, slowest ${Math.max(...list).toFixed(2)} ms ` +
         `(${list.length} presses, a game of ${options.plies} plies)\n`);
     }
+    // The first reply after a take-back: back to your last turn, a move of
+    // yours, and the time until the engine's answer is in the list.
+    const replies = [];
+    for (let run = 0; run < 7; run++) {
+      await page.keyboard.press('End');
+      await page.click('#take-back');
+      await page.waitForFunction(() => document.body.dataset.state === 'your-move', null, { timeout: 60000 });
+      const fen = await page.inputValue('#fen');
+      const count = await page.$$eval('#moves button.move:not(.later)', (b) => b.length);
+      const moves = new Chess(fen).moves();
+      await page.fill('#move-input', moves[run % moves.length]);
+      const started = Date.now();
+      await page.press('#move-input', 'Enter');
+      await page.waitForFunction((n) => document.querySelectorAll('#moves button.move:not(.later)').length === n + 2, count,
+        { timeout: 120000 });
+      replies.push(Date.now() - started);
+    }
+    process.stdout.write(`the reply after a take-back: median ${median(replies)} ms, slowest ${Math.max(...replies)} ms ` +
+      `(${replies.length} take-backs, a game of about ${options.plies} plies)\n`);
   } finally {
     await browser.close();
     server.close();

@@ -412,6 +412,8 @@ class PageGame {
     await this.checkEngineMove(what);
     await this.checkMaterial(what);
     await this.checkEngineView(what);
+    const hint = await this.page.evaluate(() => document.getElementById('board').dataset.hint);
+    check(!hint, `${what}: a hint of an earlier position is shown: ${hint}`);
   }
 
   // The engine's view, once asked for: after each of its moves its last
@@ -1141,6 +1143,7 @@ async function engineInsight(session, rng, dir) {
     if (ply >= 2 && !hinted) {
       hinted = true;
       const before = (await advisorLines(page)).flatMap((w) => w.sent).length;
+      const game = await play.lines();
       await page.click('#hint');
       await page.waitForFunction(() => document.getElementById('board').dataset.hint, null, { timeout: 30000 });
       const hint = await page.evaluate(() => document.getElementById('board').dataset.hint);
@@ -1150,6 +1153,8 @@ async function engineInsight(session, rng, dir) {
       check((await page.textContent('#notice')).includes(legal.san), `the hint is said as ${json(await page.textContent('#notice'))}`);
       const asked = (await advisorLines(page)).flatMap((w) => w.sent).slice(before).filter((l) => !HANDSHAKE.includes(l));
       check(asked[0] === positionLine(play.chess) && /^go depth \d+$/.test(asked[1]), `the hint asked ${json(asked)}`);
+      const after = await play.lines();
+      check(after.workers === game.workers && after.sent.length === game.sent.length, 'a hint sent lines to the game\'s engine');
       await play.humanMove('click');
       check(await arrows() === 0, 'the hint\'s arrow stays after your move');
       return true;
@@ -1543,6 +1548,45 @@ async function positions(session, rng) {
   return `from ${pasted} and ${set}`;
 }
 
+// The analysis of a loaded game (the scholar's mate) by the advisor: each
+// position searched, the graph over the game, and the blunder that let the
+// mate in marked, with a better move; the game's engine gets nothing.
+async function loadedAnalysis(session, rng) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const play = new PageGame(page, rng, newStats(), viewport);
+  const game = '1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0';
+  await play.loadPgn(game, 'the game to analyse');
+  const before = await play.lines();
+  await page.click('#analysis-panel summary');
+  await page.click('#analyse');
+  await page.waitForFunction(() => /^Analysed at depth \d+\.$/.test(document.getElementById('analysis-state').textContent), null, { timeout: 120000 });
+  const shown = await page.evaluate(() => ({
+    points: document.getElementById('analysis-line').getAttribute('points').trim().split(/\s+/).length,
+    marks: [...document.querySelectorAll('#analysis-marks li')].map((li) => li.textContent),
+    nf6: document.querySelector('#moves button.move[data-ply="6"]').dataset.mark,
+    stop: document.getElementById('analysis-stop').disabled,
+  }));
+  const read = new Chess();
+  read.loadPgn(game);
+  const expected = [positionLine(new Chess())];
+  const replay = new Chess();
+  for (const san of read.history()) {
+    replay.move(san);
+    expected.push(positionLine(replay));
+  }
+  const searched = (await advisorLines(page)).flatMap((w) => w.sent).filter((l) => l.startsWith('position '));
+  check(json(searched) === json(expected), `the analysis searched ${json(searched)}`);
+  check(shown.points === 8, `the graph has ${shown.points} points for 7 moves`);
+  check(shown.nf6 === '??' && shown.marks.some((m) => /^3… Nf6\?\? blunder, loses \d+\.\d\d; better /.test(m)),
+    `the blunder 3... Nf6: ${json(shown.nf6)}, ${json(shown.marks)}`);
+  check(shown.stop, 'Stop is still offered after the analysis');
+  const after = await play.lines();
+  check(after.workers === before.workers && after.sent.length === before.sent.length, 'the analysis sent lines to the game\'s engine');
+  await context.close();
+  return shown.marks.join('; ');
+}
+
 // A phone held sideways: the status in view, before and after a move; the
 // licences shown as text.
 async function sideways(session) {
@@ -1661,6 +1705,7 @@ async function main() {
     await part('two tabs', async () => twoTabs(session));
     await part('shared link', async () => sharedLink(session));
     await part('positions', async () => positions(session, rng));
+    await part('analysis of a loaded game', async () => loadedAnalysis(session, rng));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

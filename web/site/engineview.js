@@ -1,17 +1,8 @@
-// The engine's view of the game, from the "info" lines of its search: its
-// score, turned to white's side, as a bar and a figure, and its best line
-// in standard notation.
+// The engine's view of the game, from the "info" lines of its search (as
+// uci.js reads them): its score, turned to white's side, as a bar and a
+// figure, and its best line in standard notation.
 import { Chess } from './vendor/chess.js/chess.js';
 import { numbered } from './words.js';
-
-// An "info" line's depth, score (centipawns or mate in moves, from the side
-// to move) and main line (moves in coordinates); null for another line.
-export function parseInfo(line) {
-  const m = /^info\b.*?\bscore (cp|mate) (-?\d+)\b.*?\bpv ((?:[a-h][1-8][a-h][1-8][qrbn]?\s*)+)$/.exec(line);
-  if (!m) return null;
-  const depth = /\bdepth (\d+)/.exec(line);
-  return { depth: depth ? Number(depth[1]) : 0, [m[1]]: Number(m[2]), pv: m[3].trim().split(/\s+/) };
-}
 
 // What the page shows of `info`, the engine's last for its search in `fen`
 // (the position it moved in): { white, label, fraction, line }. `white` is

@@ -55,5 +55,5 @@ export function centipawns(score) {
 // A score for the side to move (`turn`: 'w' or 'b') from white's point of view.
 export function forWhite(score, turn) {
   const value = centipawns(score);
-  return turn === 'w' ? value : -value;
+  return turn === 'w' ? value : 0 - value; // 0, not -0, for a level black position
 }

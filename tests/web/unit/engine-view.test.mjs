@@ -63,7 +63,7 @@ test('an analysis marks inaccuracies, mistakes and blunders, with the better mov
   const played = 'e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 f3g5 d7d5'.split(' ').map((lan) => moves.move(lan));
   const best = ['e2e4', 'e7e5', 'b1c3', 'b8c6', 'f1c4', 'f8c5', 'f3g5', 'd7d5', null];
   // After each ply, from white's side.
-  const evals = [20, 30, 25, -25, -20, 160, 60, 60 + CEILING, 2 * CEILING];
+  const evals = [20, 30, 25, -25, -30, -20, 160, 60, 60 + 2 * CEILING];
   const judged = judge(evals, best, played);
   assert.deepEqual(judged.map((j) => [j.ply, j.loss, j.mark, j.symbol, j.better]), [
     [1, 0, null, '', null], // a gain for white is no loss
@@ -73,8 +73,10 @@ test('an analysis marks inaccuracies, mistakes and blunders, with the better mov
     [5, 0, null, '', null], // white's gain
     [6, 180, 'mistake', '?', 'f8c5'],
     [7, 100, 'mistake', '?', null], // the engine's own move: no better one offered
-    [8, 0, null, '', null], // black drops beyond the ceiling: counted as the ceiling
+    [8, 940, 'blunder', '??', null], // a lead past the ceiling counts as the ceiling
   ]);
+  const won = judge([3 * CEILING, CEILING + 60], ['d2d4', null], played.slice(0, 1));
+  assert.deepEqual(won.map((j) => [j.loss, j.mark]), [[0, null]], 'a drop that stays beyond the ceiling is no loss');
   const blunder = judge([0, 0, -300], ['e2e4', 'e7e5', null], played.slice(0, 2));
   assert.deepEqual(blunder.map((j) => [j.mark, j.symbol]), [[null, ''], [null, '']]);
   const white = judge([0, -250], ['d2d4', null], played.slice(0, 1));

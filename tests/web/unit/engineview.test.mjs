@@ -3,16 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Chess } from '../../../web/site/vendor/chess.js/chess.js';
-import { parseInfo, viewOf } from '../../../web/site/engineview.js';
+import { viewOf } from '../../../web/site/engineview.js';
 
 const AFTER_E4 = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1';
-
-test('an info line read', () => {
-  assert.deepEqual(parseInfo('info depth 4 score cp 0 nodes 6024 time 1 nps 5456521 pv c7c5 c2c4 b8c6 d2d3'),
-    { depth: 4, cp: 0, pv: ['c7c5', 'c2c4', 'b8c6', 'd2d3'] });
-  assert.deepEqual(parseInfo('info depth 2 score mate -3 nodes 9 pv a1a2 e7e8q'), { depth: 2, mate: -3, pv: ['a1a2', 'e7e8q'] });
-  for (const line of ['bestmove e2e4', 'info string hello', 'info depth 3 nodes 10', 'uciok']) assert.equal(parseInfo(line), null, line);
-});
 
 test('the view for white, whoever searched', () => {
   for (const [fen, info, white, label, line] of [

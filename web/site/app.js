@@ -20,6 +20,7 @@ import { readFragment } from './share.js';
 import { Sounds } from './sounds.js';
 import { loadSaved, saveGame } from './saved.js';
 import { View, $ } from './view.js';
+import { onMoveList } from './movelist.js';
 import { Input } from './input.js';
 import { confirm, copy, download, focusAfter } from './dialogs.js';
 import { inWords, lookingBack, moves, playedMeanwhile } from './words.js';
@@ -195,27 +196,14 @@ $('redo').addEventListener('click', () => {
   focusAfter();
 });
 
-// In the move list: a move of the game shows the position after it; a move
-// further on the main line (after a take-back) or in a variation goes on
-// from there; × takes a variation out.
-$('moves').addEventListener('click', (event) => {
-  const button = event.target.closest('button');
-  if (!button) return;
-  const record = game.record;
-  if (button.dataset.ply && Number(button.dataset.ply) <= record.plies) {
-    step(Number(button.dataset.ply));
-    return;
-  }
-  const target = record.nodeById(Number(button.dataset.node));
-  if (!target) return;
-  if (button.classList.contains('remove')) {
-    record.remove(target);
-    save();
-    view.show(false);
-  } else {
+onMoveList(game, {
+  step,
+  goOn(target) {
     goTo(target);
     focusAfter();
-  }
+  },
+  save,
+  show: () => view.show(false),
 });
 
 $('flip').addEventListener('click', () => view.flip());

@@ -1,5 +1,6 @@
 // The move list: the main line and the variations, and the link to the
-// game that goes with it (the analysis's marks are put on by insight.js).
+// game that goes with it (the analysis's marks are put on by insight.js);
+// what a click in it does.
 import { fragmentOf } from './share.js';
 
 const $ = (id) => document.getElementById(id);
@@ -83,4 +84,29 @@ export function showMoveList(view) {
   else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
     list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
   }
+}
+
+// In the move list of the page's `game`: a move of the game shows the
+// position after it (`step(ply)`); a move further on the main line (after
+// a take-back) or in a variation goes on from there (`goOn(node)`); ×
+// takes a variation out, then `save()` and `show()`.
+export function onMoveList(game, { step, goOn, save, show }) {
+  $('moves').addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button) return;
+    const record = game.record;
+    if (button.dataset.ply && Number(button.dataset.ply) <= record.plies) {
+      step(Number(button.dataset.ply));
+      return;
+    }
+    const target = record.nodeById(Number(button.dataset.node));
+    if (!target) return;
+    if (button.classList.contains('remove')) {
+      record.remove(target);
+      save();
+      show();
+    } else {
+      goOn(target);
+    }
+  });
 }

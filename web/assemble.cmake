@@ -9,6 +9,8 @@ file(MAKE_DIRECTORY ${SITE})
 file(GLOB PAGE ${SOURCE}/site/*)
 file(COPY ${PAGE} ${SOURCE}/worker/engine-worker.js ${ENGINE}/pelvorn-web.js ${ENGINE}/pelvorn-web.wasm
      DESTINATION ${SITE})
+# The levels' table, which the page reads as levels.json.
+configure_file(${SOURCE}/../docs/levels.json ${SITE}/levels.json COPYONLY)
 file(COPY ${UCI}/ DESTINATION ${SITE}/uci FILES_MATCHING PATTERN "*.js" PATTERN "*.wasm" PATTERN "index.mjs"
      PATTERN "engine.mjs")
 file(COPY ${MODULES}/cm-chessboard/src ${MODULES}/cm-chessboard/assets DESTINATION ${SITE}/vendor/cm-chessboard)

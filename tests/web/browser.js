@@ -3,8 +3,10 @@
 // playwright-core with real clicks, drags and keys, on the site as
 // web/serve.js serves it. The human side's moves are chosen by chess.js from
 // a seed and made by clicks, drags or the move box in turn. The lines between
-// the page and each engine Worker are observed at the Worker itself, apart
-// from the page's code. Parts:
+// the page and each engine Worker (pelvorn-uci, spoken to in UCI lines:
+// the game's engine, and the advisor for hints, the engine's view and the
+// analysis) are observed at the Worker itself, apart from the page's code.
+// Parts:
 // - a whole game as white on a desktop window (light scheme), with a
 //   take-back, a take-back from the move list, stepping through the game, the
 //   FEN copied and the PGN saved and read back; before it a first move whose
@@ -13,13 +15,14 @@
 //   it and a PGN round trip through the load box;
 // - a promotion through the chooser, and the chooser, a picked-up piece and a
 //   drag left pending while a new game, a change of side or a reload comes;
+// - levels, a hint, the engine's view and the analysis of a game with its
+//   graph, stopped once and run to its end;
 // - the phone held sideways: the status in view; the licences as text; the
 //   icons and the description; the page offline after the first visit.
 // Throughout: the board (once the engine's reply is drawn: the page takes
 // your move while it is), the marks (last move, check, legal targets), the
 // move list, the announcements and the engine's move in words match the
-// game whenever the page asks for a move; every refused press says why and
-// sends nothing; the saved log is
+// game whenever the page asks for a move; every refused press says why and sends nothing; the saved log is
 // what the page and its engine said; nothing is loaded from elsewhere.
 // The screenshots go to --screenshots (make screenshots names docs/).
 //
@@ -106,6 +109,11 @@ function unreachableSquare(chess, from, rng) {
 function recordLines() {
   const workers = [];
   window.__pelvornWorkers = workers;
+  // The game's engines the page has spoken to, in order: the spare it
+  // keeps started for the next game is not one until it is spoken to.
+  window.__pelvornEngines = () => workers.filter((w) => w.sent.length > 0);
+  const advisors = [];
+  window.__pelvornAdvisors = advisors;
   const held = [];
   window.__pelvornHold = false;
   window.__pelvornRelease = () => {
@@ -131,7 +139,7 @@ function recordLines() {
     constructor(...args) {
       super(...args);
       const record = { sent: [], received: [], terminated: false };
-      workers.push(record);
+      (String(args[0]).includes('?advisor') ? advisors : workers).push(record);
       this.record = record;
       this.addEventListener('message', (event) => {
         if (event.data && event.data.type === 'line') record.received.push(event.data.text);
@@ -168,11 +176,12 @@ function positionLine(chess, fen = null) {
   return `position ${fen ? `fen ${fen}` : 'startpos'}${moves.length ? ` moves ${moves.join(' ')}` : ''}`;
 }
 
-// The lines that start an engine on a game: the handshake, the game in one
-// line, and "go" when it is the engine's turn.
-function replayLines(chess, human, fen = null) {
-  const lines = ['uci', 'ucinewgame', positionLine(chess, fen)];
-  if (!chess.isGameOver() && chess.turn() !== human) lines.push('go');
+// The lines that start an engine on a game: the handshake, then the whole
+// game and "go" to the level's depth when it is the engine's turn.
+const HANDSHAKE = ['uci', 'ucinewgame'];
+function replayLines(chess, human, depth, fen = null) {
+  const lines = [...HANDSHAKE];
+  if (!chess.isGameOver() && chess.turn() !== human) lines.push(positionLine(chess, fen), `go depth ${depth}`);
   return lines;
 }
 
@@ -188,6 +197,22 @@ function lastMateSeen(received) {
   return null;
 }
 
+// The move of a bestmove line, or null.
+function engineMove(line) {
+  return line.startsWith('bestmove ') ? line.split(' ')[1] : null;
+}
+
+// The mate the engine saw with the bestmove at `at` of `received`, in the
+// page's count (the moves after its own, or yours), or null.
+function mateSeen(received, at) {
+  const from = received.slice(0, at).map((l) => l.startsWith('bestmove ')).lastIndexOf(true) + 1;
+  const info = received.slice(from, at).reverse().find((l) => / score /.test(l));
+  const m = info && / score mate (-?\d+)/.exec(info);
+  if (!m) return null;
+  const n = Number(m[1]);
+  return n > 1 ? n - 1 : n < 0 ? -n : null;
+}
+
 class PageGame {
   constructor(page, rng, stats, viewport) {
     this.page = page;
@@ -196,13 +221,14 @@ class PageGame {
     this.viewport = viewport;
     this.chess = new Chess();
     this.side = 'w';
+    this.fen = null; // the position the game was set up in, if it was
     this.seen = { worker: -1, received: 0 };
   }
 
   // The lines of the page's current engine, and how many it has started.
   async lines() {
     return this.page.evaluate(() => {
-      const workers = window.__pelvornWorkers;
+      const workers = window.__pelvornEngines();
       const last = workers[workers.length - 1] || { sent: [], received: [] };
       return {
         workers: workers.length,
@@ -214,12 +240,17 @@ class PageGame {
   }
 
   async waitForEngines(count, what) {
-    await this.page.waitForFunction((n) => window.__pelvornWorkers.length >= n, count, { timeout: 5000 })
+    await this.page.waitForFunction((n) => window.__pelvornEngines().length >= n, count, { timeout: 5000 })
       .catch(() => { throw new Fault(`${what}: no fresh engine`); });
   }
 
   async state() {
     return this.page.evaluate(() => document.body.dataset.state);
+  }
+
+  // The level chosen: the depth of each "go".
+  async depth() {
+    return Number(await this.page.inputValue('#level'));
   }
 
   async waitForState(states, seconds = 60) {
@@ -314,17 +345,14 @@ class PageGame {
     const shown = await this.page.textContent('#announcement');
     check(!/score|info|#/.test(shown), `${what}: the engine's raw words shown: ${json(shown)}`);
     let expected = null;
-    const moves = engineMoveLines(received);
+    const lastMove = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
     const history = this.chess.history({ verbose: true });
     const engineMovedLast = history.length > 0 && history[history.length - 1].color !== this.side;
-    if (moves.length > 0 && engineMovedLast && moves[moves.length - 1].split(' ')[1] === history[history.length - 1].lan &&
-        !this.chess.isGameOver()) {
-      // Said of the position after its move: its own mate in one move less.
-      const mate = lastMateSeen(received);
-      if (mate !== null && mate !== 1) expected = String(mate > 0 ? mate - 1 : -mate);
+    if (lastMove >= 0 && engineMovedLast && engineMove(received[lastMove]) === history[history.length - 1].lan) {
+      expected = mateSeen(received, lastMove);
     }
     if (expected) {
-      check(shown.includes(expected) && /mate/.test(shown), `${what}: the engine saw a mate, the page says ${json(shown)}, expected ${expected}`);
+      check(shown.includes(String(expected)) && /mate/.test(shown), `${what}: the engine saw a mate in ${expected}, the page says ${json(shown)}`);
       this.stats.announcements++;
     } else {
       check(shown === '', `${what}: a stale announcement is shown: ${json(shown)}`);
@@ -339,8 +367,8 @@ class PageGame {
     const shown = await this.page.textContent('#engine-move');
     const history = this.chess.history({ verbose: true });
     const last = history[history.length - 1];
-    const moves = engineMoveLines(received);
-    if (!last || last.color === this.side || !moves.length || moves[moves.length - 1].split(' ')[1] !== last.lan) {
+    const moves = received.map(engineMove).filter(Boolean);
+    if (!last || last.color === this.side || moves[moves.length - 1] !== last.lan) {
       check(shown === '', `${what}: the engine's move is said after another: ${json(shown)}`);
       return;
     }
@@ -360,9 +388,8 @@ class PageGame {
     const { workers, received } = await this.lines();
     if (this.seen.worker !== workers) this.seen = { worker: workers, received: 0 };
     for (; this.seen.received < received.length; this.seen.received++) {
-      const line = received[this.seen.received];
-      if (!line.startsWith('bestmove ')) continue;
-      const text = line.split(' ')[1];
+      const text = engineMove(received[this.seen.received]);
+      if (!text) continue;
       this.chess.move({ from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4] });
       this.stats.engineMoves++;
     }
@@ -377,13 +404,48 @@ class PageGame {
     await this.checkAnnouncement(what);
     await this.checkEngineMove(what);
     await this.checkMaterial(what);
+    await this.checkEngineView(what);
+    const hint = await this.page.evaluate(() => document.getElementById('board').dataset.hint);
+    check(!hint, `${what}: a hint of an earlier position is shown: ${hint}`);
+  }
+
+  // The engine's view, once asked for: after each of its moves its last
+  // search's score for white and its best line, which begins with the move
+  // it played; hidden otherwise.
+  async checkEngineView(what) {
+    const shown = await this.page.evaluate(() => ({
+      hidden: document.getElementById('engine-view').hidden,
+      label: document.getElementById('eval-label').textContent,
+      line: document.getElementById('best-line').textContent,
+    }));
+    const { received } = await this.lines();
+    const history = this.chess.history({ verbose: true });
+    const last = history[history.length - 1];
+    const moves = engineMoveLines(received);
+    const engineLast = last && last.color !== this.side && moves.length && moves[moves.length - 1].split(' ')[1] === last.lan;
+    if (!this.viewWanted || !engineLast) {
+      check(shown.hidden, `${what}: the engine's view is shown (${json(shown)})`);
+      return;
+    }
+    check(!shown.hidden, `${what}: the engine's view is not shown`);
+    const end = received.map((l) => l.startsWith('bestmove ')).lastIndexOf(true);
+    const info = received.slice(0, end).reverse().find((l) => /^info\b.*\bscore /.test(l));
+    const [, kind, value] = /\bscore (cp|mate) (-?\d+)/.exec(info);
+    const forWhite = Number(value) * (last.color === 'w' ? 1 : -1);
+    const label = shown.label.replace('−', '-');
+    if (kind === 'cp') check(Math.round(Number(label) * 100) === forWhite, `${what}: ${info} is shown as ${shown.label}`);
+    else check(label === `#${forWhite}`, `${what}: ${info} is shown as ${shown.label}`);
+    check(shown.line.startsWith(`Best line: ${Math.ceil(history.length / 2)}${last.color === 'w' ? '.' : '…'} ${last.san}`),
+      `${what}: the best line ${json(shown.line)} after ${last.san}`);
+    this.stats.views++;
   }
 
   // Under the board, the pieces each side has taken: as many as are off the
-  // board (in a game without promotions), the side ahead with its lead.
+  // board (in a game from the initial position without promotions), the
+  // side ahead with its lead.
   async checkMaterial(what) {
     const history = this.chess.history({ verbose: true });
-    if (history.some((m) => m.promotion)) return;
+    if (this.fen || history.some((m) => m.promotion)) return;
     const text = await this.page.evaluate(() => ['taken-w', 'taken-b'].map((id) => document.getElementById(id).textContent));
     const glyphs = text.join('').replace(/[^♔-♟]/g, '').length;
     const captures = history.filter((m) => m.captured).length;
@@ -435,6 +497,7 @@ class PageGame {
   async humanMove(how = this.rng.pick(['click', 'click', 'drag', 'san', 'coordinates'])) {
     const move = humanMove(this.chess, this.rng);
     const before = await this.lines();
+    const depth = await this.depth();
     const piece = 'qrbn'[Math.floor(this.rng() * 4)];
     let lan = move.from + move.to + (move.promotion ? piece : '');
     if (how === 'san' || how === 'coordinates') {
@@ -466,8 +529,8 @@ class PageGame {
     if (move.promotion) this.stats.promotions.push(`${move.from}${move.to}=${piece}`);
     const made = this.chess.move({ from: move.from, to: move.to, promotion: lan[4] });
     lan = made.lan;
-    // The game with your move, and "go"; nothing once the game is over.
-    const due = this.chess.isGameOver() ? [] : [positionLine(this.chess), 'go'];
+    // The whole game and "go" at the level's depth; nothing once the game is over.
+    const due = this.chess.isGameOver() ? [] : [positionLine(this.chess, this.fen), `go depth ${depth}`];
     const deadline = Date.now() + 5000;
     let sent;
     do {
@@ -499,12 +562,12 @@ class PageGame {
   // whether or not the page has them yet); `engineMoved(count)` waits for
   // more than `count`.
   async engineMoves() {
-    return engineMoveLines((await this.lines()).received).length;
+    return (await this.lines()).received.filter((l) => l.startsWith('bestmove ')).length;
   }
 
   async engineMoved(count) {
     await this.page.waitForFunction((n) => {
-      const w = window.__pelvornWorkers;
+      const w = window.__pelvornEngines();
       return w[w.length - 1].received.filter((l) => l.startsWith('bestmove ')).length > n;
     }, count, { timeout: 60000 });
     await this.syncEngineMoves();
@@ -555,6 +618,7 @@ class PageGame {
     await this.waitForEngines(before.workers + 1, 'a new game');
     this.side = colour;
     this.chess = new Chess();
+    this.fen = null;
     await this.waitForState(['your-move', 'thinking']);
   }
 
@@ -583,13 +647,16 @@ class PageGame {
   async checkEnding() {
     const status = await this.page.textContent('#status');
     const c = this.chess;
-    const { received, sent } = await this.lines();
+    const { sent, received } = await this.lines();
+    // Every "go" answered, and none after the end.
+    const asked = sent.filter((l) => l.startsWith('go ')).length;
+    check(asked === received.filter((l) => l.startsWith('bestmove ')).length, `${asked} "go" sent at the end, not all answered`);
     let expected;
     if (c.isCheckmate()) {
       const engineMated = c.turn() !== this.side;
       expected = engineMated ? 'Checkmate: you win.' : 'Checkmate: Pelvorn wins.';
       // Your mate is not sent for a search; the engine's was seen as one.
-      if (engineMated) check(!sent.includes(positionLine(c)), 'the mated position was sent to the engine');
+      if (engineMated) check(!sent.includes(positionLine(c, this.fen)), 'the mated position was sent to the engine');
       else check(lastMateSeen(received) === 1, 'the engine did not see its mate');
     } else if (c.isStalemate()) {
       expected = 'Stalemate';
@@ -613,16 +680,17 @@ class PageGame {
   // A take-back (or a load, or a reload) to the game `target`: a fresh
   // engine, the old one ended, the game replayed into it, and "go" if it is
   // the engine's turn.
-  async checkTakeBack(what, act, target, reload = false) {
+  async checkTakeBack(what, act, target, reload = false, fen = null) {
     const before = await this.lines();
     await act();
     await this.waitForEngines(reload ? 1 : before.workers + 1, what);
     await this.waitForState(['your-move', 'thinking', 'over']);
     const after = await this.lines();
     this.chess = target;
+    this.fen = fen;
     const started = reload ? after.workers : after.workers - before.workers;
     check(started === 1 && after.live === 1, `${what}: ${started} engines started, ${after.live} running`);
-    const expected = replayLines(target, this.side);
+    const expected = replayLines(target, this.side, await this.depth(), fen);
     check(json(after.sent.slice(0, expected.length)) === json(expected), `${what}: the new engine got ${json(after.sent)}, expected ${json(expected)}`);
     this.stats.takeBacks++;
   }
@@ -763,7 +831,9 @@ class PageGame {
       check(headers[tag] && headers[tag] !== '?', `the PGN's ${tag} tag is ${json(headers[tag])}`);
     }
     check(/^\d{4}\.\d\d\.\d\d$/.test(headers.Date), `the PGN's date ${headers.Date}`);
-    check(headers[this.side === 'w' ? 'White' : 'Black'] === 'You' && headers[this.side === 'w' ? 'Black' : 'White'] === 'Pelvorn',
+    // The engine is named with its level.
+    const engine = `Pelvorn (level ${await this.depth()})`;
+    check(headers[this.side === 'w' ? 'White' : 'Black'] === 'You' && headers[this.side === 'w' ? 'Black' : 'White'] === engine,
       `the PGN's players ${headers.White} - ${headers.Black}`);
     const c = this.chess;
     const result = c.isCheckmate() ? (c.turn() === 'w' ? '0-1' : '1-0') : c.isGameOver() ? '1/2-1/2' : '*';
@@ -788,8 +858,9 @@ class PageGame {
   }
 }
 
-// The saved log: exactly the UCI lines sent ("-> ") and received ("<- ")
-// in their order; the page shows the same.
+// The saved dialogue: exactly the lines sent ("> ") and received ("< ")
+// by the game's engine, in their order; each "go" answered by one
+// bestmove; the page shows the same.
 async function checkLog(page, dir) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-log')]);
   check(download.suggestedFilename() === 'pelvorn-uci.log', `saved as ${download.suggestedFilename()}`);
@@ -797,25 +868,20 @@ async function checkLog(page, dir) {
   await download.saveAs(file);
   const log = fs.readFileSync(file, 'utf8');
   const { sent, received } = await page.evaluate(() => {
-    const workers = window.__pelvornWorkers;
+    const workers = window.__pelvornEngines();
     return workers[workers.length - 1];
   });
   const lines = log.split('\n');
   check(lines.pop() === '', 'the log does not end with a line feed');
-  const body = lines;
-  const strays = body.filter((l) => !l.startsWith('-> ') && !l.startsWith('<- '));
+  const strays = lines.filter((l) => !l.startsWith('> ') && !l.startsWith('< '));
   check(strays.length === 0, `the log holds other lines: ${json(strays.slice(0, 5))}`);
-  const logSent = body.filter((l) => l.startsWith('-> ')).map((l) => l.slice(3));
-  const logReceived = body.filter((l) => l.startsWith('<- ')).map((l) => l.slice(3));
-  check(json(logSent) === json(sent), `the log's received lines differ from what the page sent`);
-  check(json(logReceived) === json(received), `the log's sent lines differ from what the page received`);
-  // Each move of the engine answers a "go" after the game in a line.
-  for (let i = 1; i < body.length; i++) {
-    if (!body[i].startsWith('<- bestmove ')) continue;
-    let j = i - 1;
-    while (j > 0 && body[j].startsWith('<- ')) j--;
-    check(body[j] === '-> go' && body[j - 1].startsWith('-> position '), `${body[i]} follows ${body[j - 1]}, ${body[j]}`);
-  }
+  const logSent = lines.filter((l) => l.startsWith('> ')).map((l) => l.slice(2));
+  const logReceived = lines.filter((l) => l.startsWith('< ')).map((l) => l.slice(2));
+  check(json(logSent) === json(sent), 'the log\'s sent lines differ from what the page sent');
+  check(json(logReceived) === json(received), 'the log\'s received lines differ from what the engine wrote');
+  check(sent.slice(0, 2).join() === HANDSHAKE.join() && received.includes('uciok'), `the dialogue begins ${json(lines.slice(0, 4))}`);
+  check(sent.filter((l) => l.startsWith('go ')).length === received.filter((l) => l.startsWith('bestmove ')).length,
+    'a "go" without its bestmove');
   await page.click('#log-panel summary');
   await page.waitForFunction((text) => document.getElementById('log').textContent === text, log, { timeout: 5000 });
   await page.click('#log-panel summary');
@@ -824,13 +890,13 @@ async function checkLog(page, dir) {
 
 function newStats() {
   return { humanMoves: 0, engineMoves: 0, refusals: 0, promotions: [], chooser: [], endings: [], takeBacks: 0,
-    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, ways: {}, steps: false };
+    pgnLoads: 0, announcements: 0, saidMoves: 0, variations: 0, views: 0, ways: {}, steps: false };
 }
 
 function describe(stats) {
   const ways = Object.entries(stats.ways).map(([k, v]) => `${v} ${k}`).join(', ');
   return `${stats.humanMoves} moves of yours (${ways}), ${stats.engineMoves} of the engine, ${stats.refusals} refusals, ` +
-    `${stats.takeBacks} take-backs, ${stats.variations} variations, promotions ${stats.promotions.join(' ') || 'none'}, ` +
+    `${stats.takeBacks} take-backs, ${stats.variations} variations, ${stats.views} engine's views, promotions ${stats.promotions.join(' ') || 'none'}, ` +
     `${stats.announcements} announcements, ${stats.saidMoves} engine moves read out; "${stats.endings.join('", "')}"`;
 }
 
@@ -954,6 +1020,11 @@ async function desktopGame(session, rng, dir) {
       await focusOn('move-input', 'after a take-back');
       return true;
     }
+    if (ply === 20 && once('view')) {
+      // The engine's view, asked for: from its next move on.
+      await page.click('#show-view');
+      play.viewWanted = true;
+    }
     if (ply === 12 && once('look back')) {
       await play.lookBackWhileThinking();
       return true;
@@ -970,7 +1041,7 @@ async function desktopGame(session, rng, dir) {
     return false;
   });
   // A seed whose game ends too soon to try them all is no test of them.
-  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply'].filter((name) => !done.has(name));
+  const missing = ['refusals', 'steps', 'take-back', 'list', 'look back', 'during the reply', 'view'].filter((name) => !done.has(name));
   check(missing.length === 0, `the game ended before ${missing.join(', ')} (try another --seed)`);
   await shoot(page, 'web-desktop-light.png');
   await checkAccessibility(page, 'desktop, light', dir);
@@ -1032,6 +1103,146 @@ async function phoneGame(session, rng, dir) {
   return stats;
 }
 
+// The advisor's lines: those of every advisor the page has started.
+async function advisorLines(page) {
+  return page.evaluate(() => window.__pelvornAdvisors.map((w) => ({ sent: [...w.sent], received: [...w.received], terminated: w.terminated })));
+}
+
+// Levels, a hint, the engine's view and the analysis of a game. The level
+// chooser offers levels.json's levels with their ratings; the game is
+// played at level 1, then level 2 (each "go" at the level's depth, which
+// humanMove checks), and its PGN and saved game name the level. A hint is
+// the advisor's move for the position, drawn as an arrow until you move;
+// the engine's view is hidden until asked for. The analysis is stopped
+// once, then run to its end: a score for each position, the graph, the
+// marks by their thresholds, a click on a mark showing its position.
+async function engineInsight(session, rng, dir) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const stats = newStats();
+  const play = new PageGame(page, rng, stats, viewport);
+  await play.waitForState(['your-move']);
+  const offered = await page.$$eval('#level option', (options) => options.map((o) => [o.value, o.textContent]));
+  const table = await page.evaluate(async () => (await fetch('levels.json')).json());
+  check(offered.length === table.levels.length && table.levels.every((l, i) => offered[i][0] === String(l.depth) &&
+    offered[i][1] === `Level ${l.depth} (${l.rating === null ? 'not yet rated' : `about ${l.rating}`})`),
+    `the levels offered ${json(offered)} are not levels.json's`);
+  await page.selectOption('#level', '1');
+  const arrows = () => page.locator('#board .arrows > g').count();
+  let hinted = false;
+  let viewed = false;
+  await play.playOut(async (ply) => {
+    if (ply === 10) await page.selectOption('#level', '2');
+    if (ply >= 2 && !hinted) {
+      hinted = true;
+      const before = (await advisorLines(page)).flatMap((w) => w.sent).length;
+      const game = await play.lines();
+      await page.click('#hint');
+      await page.waitForFunction(() => document.getElementById('board').dataset.hint, null, { timeout: 30000 });
+      const hint = await page.evaluate(() => document.getElementById('board').dataset.hint);
+      const legal = play.chess.moves({ verbose: true }).find((m) => m.lan === hint);
+      check(legal, `the hint ${hint} is not a move in ${play.chess.fen()}`);
+      check(await arrows() === 1, `the hint is drawn as ${await arrows()} arrows`);
+      check((await page.textContent('#notice')).includes(legal.san), `the hint is said as ${json(await page.textContent('#notice'))}`);
+      const asked = (await advisorLines(page)).flatMap((w) => w.sent).slice(before).filter((l) => !HANDSHAKE.includes(l));
+      check(asked[0] === positionLine(play.chess) && /^go depth \d+$/.test(asked[1]), `the hint asked ${json(asked)}`);
+      const after = await play.lines();
+      check(after.workers === game.workers && after.sent.length === game.sent.length, 'a hint sent lines to the game\'s engine');
+      await play.humanMove('click');
+      check(await arrows() === 0, 'the hint\'s arrow stays after your move');
+      return true;
+    }
+    if (ply >= 6 && !viewed) {
+      // Asked for during the game: checkShown checks it after each engine
+      // move from now on, until it is no longer asked for.
+      viewed = true;
+      await page.click('#show-view');
+      play.viewWanted = true;
+    }
+    if (ply >= 14 && play.viewWanted) {
+      await page.click('#show-view');
+      play.viewWanted = false;
+    }
+    return false;
+  });
+  check(hinted && viewed, 'the game ended before the hint and the engine\'s view (try another --seed)');
+  const plies = play.chess.history().length;
+  const engine = play.side === 'w' ? 'Black' : 'White';
+  const pgn = await play.savedPgn(dir);
+  check(pgn.includes(`[${engine} "Pelvorn (level 2)"]`), `the PGN does not name the level: ${pgn.split('\n\n')[0]}`);
+  // The analysis, stopped as it starts: the advisor ends, fewer positions scored.
+  await page.click('#analysis-panel summary');
+  await page.selectOption('#analysis-depth', '4');
+  await page.click('#analyse');
+  const used = (await advisorLines(page)).length - 1;
+  await page.click('#analysis-stop');
+  await page.waitForFunction(() => /^Stopped after \d+ of \d+ positions\.$/.test(document.getElementById('analysis-state').textContent),
+    null, { timeout: 30000 });
+  check((await advisorLines(page))[used].terminated, 'the analysis stopped, its engine runs on');
+  // Then run to its end, at another depth, in a fresh engine.
+  await page.selectOption('#analysis-depth', '3');
+  await page.click('#analyse');
+  await page.waitForFunction(() => document.getElementById('analysis-state').textContent === 'Analysed at depth 3.', null, { timeout: 120000 });
+  const advisor = (await advisorLines(page)).find((w, i) => i > used && w.sent.includes('go depth 3'));
+  check(advisor, 'the analysis after a stop started no fresh engine');
+  const positions = advisor.sent.filter((l) => l.startsWith('position '));
+  const expected = [];
+  const replay = new Chess();
+  expected.push(positionLine(replay));
+  for (const san of play.chess.history()) {
+    replay.move(san);
+    expected.push(positionLine(replay));
+  }
+  check(json(positions.slice(-expected.length)) === json(expected), `the analysis scored ${positions.length} positions, not the game's ${plies + 1}`);
+  check(advisor.sent.filter((l) => l === 'go depth 3').length >= plies + 1, 'the analysis did not search at the depth chosen');
+  const points = (await page.getAttribute('#analysis-line', 'points')).trim().split(/\s+/);
+  check(points.length === plies + 1 && await page.locator('#analysis-graph').isVisible(), `the graph has ${points.length} points for ${plies + 1} positions`);
+  check(await page.locator('#analysis-progress').isHidden(), 'the progress bar stays after the analysis');
+  // In analysis the engine's view shows the analysis's, for the position in view.
+  await page.locator('#engine-view').waitFor({ state: 'visible', timeout: 5000 })
+    .catch(() => { throw new Fault('the engine\'s view is hidden in analysis'); });
+  const seen = await page.evaluate(() => [document.getElementById('eval-label').textContent, document.getElementById('best-line').textContent]);
+  // The game's last position, if mated, shows its result.
+  const mated = play.chess.isCheckmate();
+  check(mated ? seen[0] === (play.chess.turn() === 'w' ? '0-1' : '1-0') && seen[1].endsWith('(checkmate, from the analysis)')
+    : /^([+−]\d+\.\d\d|0\.00|#−?\d+)$/.test(seen[0]) && seen[1].includes('(depth 3, from the analysis)'),
+    `the engine's view in analysis: ${json(seen)}`);
+  const marks = await page.$$eval('#analysis-marks li', (items) => items.map((li) => ({ mark: li.className, text: li.textContent, ply: li.querySelector('button')?.dataset.ply })));
+  const least = { inaccuracy: 0.5, mistake: 1, blunder: 2 };
+  for (const m of marks) {
+    if (m.mark === 'none') continue;
+    const loss = Number((/loses (\d+\.\d\d)/.exec(m.text) || [])[1]);
+    check(m.mark in least && loss >= least[m.mark] && m.text.includes({ inaccuracy: '?!', mistake: '?', blunder: '??' }[m.mark]),
+      `the mark ${json(m)}`);
+  }
+  // The move list carries the same marks, as their symbols.
+  const listed = await page.$$eval('#moves button.move[data-mark]', (buttons) => buttons.map((b) => `${b.dataset.ply}${b.dataset.mark}`));
+  const symbols = { inaccuracy: '?!', mistake: '?', blunder: '??' };
+  const expectedList = marks.filter((m) => m.ply).map((m) => `${m.ply}${symbols[m.mark]}`);
+  check(json(listed) === json(expectedList), `the move list marks ${json(listed)}, the analysis ${json(expectedList)}`);
+  // A click on the graph's right end shows the last position.
+  const graph = await page.locator('#analysis-graph').boundingBox();
+  await page.mouse.click(graph.x + graph.width - 1, graph.y + graph.height / 2);
+  await play.checkBoard('the graph clicked at its end', play.chess, 5000);
+  const marked = marks.find((m) => m.ply);
+  if (marked) {
+    await page.click(`#analysis-marks button[data-ply="${marked.ply}"]`);
+    await play.checkBoard('a mark of the analysis clicked', play.cut(Number(marked.ply)), 5000);
+  }
+  await shoot(page, 'web-analysis.png');
+  // The analysis, the engine's view and the level chooser in view: axe-core finds nothing grave.
+  await checkAccessibility(page, 'analysis, light', dir);
+  await page.emulateMedia({ colorScheme: 'dark' });
+  await checkAccessibility(page, 'analysis, dark', dir);
+  await page.emulateMedia({ colorScheme: 'light' });
+  // The level is saved with the game.
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.state !== 'starting', null, { timeout: 60000 });
+  check(await page.inputValue('#level') === '2', `after a reload the level is ${await page.inputValue('#level')}`);
+  await context.close();
+  return { stats, plies, marks: marks.filter((m) => m.mark !== 'none').length };
+}
+
 // A position a pawn's step from promotion, by PGN.
 const PROMOTION_PGN = '1. a4 b5 2. axb5 a6 3. bxa6 Bb7 4. a7 Bc6 *';
 
@@ -1059,10 +1270,10 @@ async function pendingInput(session, rng) {
     check(json(sent) === json(expected), `${what}: the new engine got ${json(sent)}, expected ${json(expected)}`);
     check(!(await page.isDisabled('#play-white')) && !(await page.isDisabled('#play-black')), `${what}: the new-game buttons are disabled`);
   };
-  const fresh = ['uci', 'ucinewgame', 'position startpos'];
+  const fresh = HANDSHAKE;
   for (const [what, act, expected] of [
     ['a new game', () => play.newGame('w'), fresh],
-    ['a change of side', () => play.newGame('b'), [...fresh, 'go']],
+    ['a change of side', () => play.newGame('b'), [...fresh, 'position startpos', `go depth ${await play.depth()}`]],
     ['a reload', () => page.reload(), null],
   ]) {
     if (play.side !== 'w') await play.newGame('w');
@@ -1071,7 +1282,7 @@ async function pendingInput(session, rng) {
     await act();
     if (what === 'a reload') {
       play.chess = saved;
-      await nothingPending(what, replayLines(saved, 'w'));
+      await nothingPending(what, replayLines(saved, 'w', await play.depth()));
     } else {
       await nothingPending(what, expected);
     }
@@ -1080,7 +1291,7 @@ async function pendingInput(session, rng) {
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     await page.waitForTimeout(300);
     const after = await play.lines();
-    check(after.sent.length === before.sent.length && !after.sent.some((l) => l.includes(' a7b8')),
+    check(after.sent.length === before.sent.length && !after.sent.some((l) => / a7b8\w?$/.test(l)),
       `${what}: a click where the chooser was sent ${json(after.sent.slice(before.sent.length))}`);
     await play.waitForState(['your-move']);
   }
@@ -1126,7 +1337,7 @@ async function pendingInput(session, rng) {
   const box = await toPromotion();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => {
-    const w = window.__pelvornWorkers;
+    const w = window.__pelvornEngines();
     return w[w.length - 1].sent.some((l) => l.endsWith(' a7b8n'));
   }, null, { timeout: 5000 });
   play.chess.move('axb8=N');
@@ -1268,8 +1479,8 @@ async function sharedLink(session) {
   check(new URL(opened.url()).hash === '', `the address keeps the link's moves: ${opened.url()}`);
   const game = new Chess();
   for (const san of played) game.move(san);
-  const sent = await opened.evaluate(() => window.__pelvornWorkers[0].sent);
-  check(json(sent) === json(replayLines(game, 'w')), `the linked game's engine got ${json(sent)}`);
+  const sent = await opened.evaluate(() => window.__pelvornEngines()[0].sent);
+  check(json(sent) === json(replayLines(game, 'w', Number(await opened.inputValue('#level')))), `the linked game's engine got ${json(sent)}`);
   await opened.reload();
   await opened.waitForFunction(() => document.querySelectorAll('#moves button.move').length === 2, null, { timeout: 60000 });
   check(json(await moveList(opened)) === json(played), 'a reload after a link lost its game');
@@ -1286,6 +1497,87 @@ async function sharedLink(session) {
   check(heard.length === 0, `with the sounds off the page played ${json(heard)}`);
   await fresh.close();
   return played.join(' ');
+}
+
+// Games from a position: a FEN pasted (the engine to move, which answers at
+// once), one refused, and a position set up on the board with the editor.
+async function positions(session, rng) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const play = new PageGame(page, rng, newStats(), viewport);
+  const pasted = 'r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 3 3';
+  await page.click('#setup-panel summary');
+  await page.fill('#setup-fen', pasted);
+  await play.checkTakeBack('a game from a pasted FEN', () => page.click('#setup-play'), new Chess(pasted), false, pasted);
+  await play.waitForState(['your-move']);
+  await play.syncEngineMoves();
+  await play.checkShown('after the engine\'s answer to the FEN', 1000);
+  await play.humanMove('click');
+  await play.waitForState(['your-move', 'over']);
+  await play.syncEngineMoves();
+  await play.checkShown('two moves on from the FEN', 1000);
+  const before = await play.lines();
+  await page.fill('#setup-fen', '8/8/8/8/8/8/8/8 w - - 0 1');
+  await page.click('#setup-play');
+  const error = await page.textContent('#setup-error');
+  check(/^Not a position to play from: /.test(error) && (await play.lines()).workers === before.workers, `a FEN without kings: ${json(error)}`);
+  // Set up on the board: an empty board, then the kings and a rook.
+  await page.click('#edit-board');
+  await page.click('#editor-clear');
+  for (const [piece, square] of [['wk', 'e1'], ['bk', 'e8'], ['wr', 'a1'], ['bp', 'd4'], ['erase', 'd4']]) {
+    await page.click(`#palette button[data-piece="${piece}"]`);
+    await play.clickSquare(square);
+  }
+  const set = await page.inputValue('#setup-fen');
+  check(set === '4k3/8/8/8/8/8/8/R3K3 w Q - 0 1', `the editor's FEN ${json(set)}`);
+  await play.checkTakeBack('a position set up on the board', async () => {
+    await page.click('#setup-play');
+    if (await page.locator('#confirm').isVisible()) await page.click('#confirm-discard');
+  }, new Chess(set), false, set);
+  check(await page.locator('#editor').isHidden(), 'the editor stays open in the game');
+  await play.waitForState(['your-move']);
+  await play.checkShown('the position set up', 1000);
+  await context.close();
+  return `from ${pasted} and ${set}`;
+}
+
+// The analysis of a loaded game (the scholar's mate) by the advisor: each
+// position searched, the graph over the game, and the blunder that let the
+// mate in marked, with a better move; the game's engine gets nothing.
+async function loadedAnalysis(session, rng) {
+  const viewport = { width: 1100, height: 820 };
+  const { context, page } = await session.open(viewport);
+  const play = new PageGame(page, rng, newStats(), viewport);
+  const game = '1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0';
+  await play.loadPgn(game, 'the game to analyse');
+  const before = await play.lines();
+  await page.click('#analysis-panel summary');
+  await page.click('#analyse');
+  await page.waitForFunction(() => /^Analysed at depth \d+\.$/.test(document.getElementById('analysis-state').textContent), null, { timeout: 120000 });
+  const shown = await page.evaluate(() => ({
+    points: document.getElementById('analysis-line').getAttribute('points').trim().split(/\s+/).length,
+    marks: [...document.querySelectorAll('#analysis-marks li')].map((li) => li.textContent),
+    nf6: document.querySelector('#moves button.move[data-ply="6"]').dataset.mark,
+    stop: document.getElementById('analysis-stop').disabled,
+  }));
+  const read = new Chess();
+  read.loadPgn(game);
+  const expected = [positionLine(new Chess())];
+  const replay = new Chess();
+  for (const san of read.history()) {
+    replay.move(san);
+    expected.push(positionLine(replay));
+  }
+  const searched = (await advisorLines(page)).flatMap((w) => w.sent).filter((l) => l.startsWith('position '));
+  check(json(searched) === json(expected), `the analysis searched ${json(searched)}`);
+  check(shown.points === 8, `the graph has ${shown.points} points for 7 moves`);
+  check(shown.nf6 === '??' && shown.marks.some((m) => /^3… Nf6\?\? blunder, loses \d+\.\d\d; better /.test(m)),
+    `the blunder 3... Nf6: ${json(shown.nf6)}, ${json(shown.marks)}`);
+  check(shown.stop, 'Stop is still offered after the analysis');
+  const after = await play.lines();
+  check(after.workers === before.workers && after.sent.length === before.sent.length, 'the analysis sent lines to the game\'s engine');
+  await context.close();
+  return shown.marks.join('; ');
 }
 
 // A phone held sideways: the status in view, before and after a move; the
@@ -1398,9 +1690,15 @@ async function main() {
     });
     await part('phone, black, dark', async () => describe(await phoneGame(session, rng, dir)));
     await part('pending input', async () => `chooser ${(await pendingInput(session, rng)).chooser.join(' ')}`);
+    await part('levels, hint, view, analysis', async () => {
+      const r = await engineInsight(session, rng, dir);
+      return `${describe(r.stats)}; analysed ${r.plies} plies, ${r.marks} moves marked`;
+    });
     await part('PGN files', async () => pgnFiles(session, rng, dir));
     await part('two tabs', async () => twoTabs(session));
     await part('shared link', async () => sharedLink(session));
+    await part('positions', async () => positions(session, rng));
+    await part('analysis of a loaded game', async () => loadedAnalysis(session, rng));
     await part('phone sideways, licences', async () => { await sideways(session); return 'status in view'; });
     await part('offline', async () => { await offline(session); return 'played offline'; });
   } finally {

@@ -1,19 +1,26 @@
 // The page: a board on which you play pelvorn. The game's record
 // (record.js) checks your moves with chess.js before they are sent; the
-// engine (channel.js: pelvorn-uci in a Web Worker, uci/) is spoken to in
-// UCI lines, as a GUI speaks to it; view.js draws, input.js takes your
-// moves.
+// engine (channel.js, engine.js: pelvorn-uci in a Web Worker) is spoken to
+// in UCI lines, as a GUI speaks to it; view.js draws, input.js takes your
+// moves; insight.js shows the level, the engine's view, hints and the
+// analysis, which a second engine (advisor.js) answers.
 // What was pending under an older engine (a promotion being chosen, a move
 // being dragged, an engine's answer) is dropped when it comes back.
-import { createEngine } from './uci/index.mjs';
+import { openEngine } from './engine.js';
+import { Advisor } from './advisor.js';
+import { Insight } from './insight.js';
+import { fetchLevels } from './levels.js';
 import { Channel } from './channel.js';
 import { Record } from './record.js';
 import { checkedFen, writePgn } from './pgn.js';
 import { Loader } from './loading.js';
+import { Editor } from './editor.js';
+import { viewOf } from './engineview.js';
 import { readFragment } from './share.js';
 import { Sounds } from './sounds.js';
 import { loadSaved, saveGame } from './saved.js';
 import { View, $ } from './view.js';
+import { onMoveList } from './movelist.js';
 import { Input } from './input.js';
 import { confirm, copy, download, focusAfter } from './dialogs.js';
 import { inWords, lookingBack, moves, playedMeanwhile } from './words.js';
@@ -27,12 +34,15 @@ const game = {
   viewing: null, // the ply shown while stepping through the game, or null for the game itself
   announcement: null, // what the engine said of the position it is in: { ply, text }
   engineMove: null, // the engine's last move in words, for the position it led to: { ply, text }
+  engineView: null, // its score and best line there (engineview.js): { ply, white, label, fraction, line }
   selected: null, // the square of the piece picked up on the board
   promoting: false, // the promotion chooser is open
+  editing: false, // a position is being set up on the board
 };
 
 const view = new View(game, (event) => input.onInput(event));
-game.channel = new Channel(() => createEngine(), {
+const levels = await fetchLevels();
+game.channel = new Channel(() => openEngine('game'), {
   move: onEngineMove,
   announce(text) {
     if (game.over) return; // the status says it
@@ -43,6 +53,15 @@ game.channel = new Channel(() => createEngine(), {
     if ($('log-panel').open) refreshLog();
   },
 });
+const insight = new Insight({
+  game, view, advisor: new Advisor(() => openEngine('advisor')), levels, step,
+  onLevel(depth) {
+    game.record.level = depth;
+    game.channel.depth = depth;
+    save();
+  },
+});
+view.afterUpdate = () => insight.update();
 const input = new Input(game, view, playHumanMove, step);
 let sounds = null;
 try {
@@ -68,14 +87,21 @@ function startEngine() {
   game.drawing = false;
   game.announcement = null;
   game.engineMove = null;
+  if (!levels.levels.some((l) => l.depth === game.record.level)) game.record.level = levels.default;
+  game.channel.depth = game.record.level;
+  insight.showLevel();
+  game.engineView = null;
   game.channel.start(game.record);
   game.over = game.record.ending();
 }
 
 // `record` as the game from now on, with a fresh engine; you play its side,
-// at the bottom of the board unless `turn` is false.
+// at the bottom of the board unless `turn` is false. A new or loaded game
+// keeps the level chosen.
 function beginGame(record, turn = true) {
+  if (game.editing) editor.leave();
   view.cancelPending();
+  if (record !== game.record && record.level === undefined) record.level = game.record.level;
   game.record = record;
   game.viewing = null;
   view.notice('');
@@ -126,7 +152,8 @@ function playHumanMove(move) {
   });
 }
 
-function onEngineMove(text) {
+function onEngineMove(text, info) {
+  const searched = game.record.chess.fen();
   const m = /^([a-h][1-8])([a-h][1-8])([qrbn]?)$/.exec(text);
   const move = m && game.record.play({ from: m[1], to: m[2], promotion: m[3] || undefined });
   // What was said while it thought is past; looking back, you are told.
@@ -135,6 +162,7 @@ function onEngineMove(text) {
     game.over = `The engine sent a move this page cannot play: ${text}`;
   } else {
     game.engineMove = { ply: game.record.plies, text: `Pelvorn plays ${inWords(move)}.` };
+    game.engineView = info ? { ply: game.record.plies, ...viewOf(info, searched) } : null;
     game.over = game.record.ending();
     save();
     sound(game.over !== null);
@@ -168,30 +196,23 @@ $('redo').addEventListener('click', () => {
   focusAfter();
 });
 
-// In the move list: a move of the game shows the position after it; a move
-// further on the main line (after a take-back) or in a variation goes on
-// from there; × takes a variation out.
-$('moves').addEventListener('click', (event) => {
-  const button = event.target.closest('button');
-  if (!button) return;
-  const record = game.record;
-  if (button.dataset.ply && Number(button.dataset.ply) <= record.plies) {
-    step(Number(button.dataset.ply));
-    return;
-  }
-  const target = record.nodeById(Number(button.dataset.node));
-  if (!target) return;
-  if (button.classList.contains('remove')) {
-    record.remove(target);
-    save();
-    view.show(false);
-  } else {
+onMoveList(game, {
+  step,
+  goOn(target) {
     goTo(target);
     focusAfter();
-  }
+  },
+  save,
+  show: () => view.show(false),
 });
 
 $('flip').addEventListener('click', () => view.flip());
+
+// The engine's view, hidden unless asked for; the choice holds for the page.
+$('show-view').addEventListener('click', () => {
+  $('show-view').setAttribute('aria-pressed', String($('show-view').getAttribute('aria-pressed') !== 'true'));
+  view.status();
+});
 
 // Shows the game after `to` plies, without changing it.
 function step(to) {
@@ -221,8 +242,8 @@ $('copy-fen').addEventListener('click', () => copy($('fen').value, $('copy-fen')
 $('copy-pgn').addEventListener('click', () => copy(writePgn(game.record), $('copy-pgn'), $('pgn-text'), (t) => view.notice(t)));
 $('save-pgn').addEventListener('click', () => download(writePgn(game.record), 'pelvorn.pgn', 'application/x-chess-pgn'));
 
-// A game in PGN from the initial position; play goes on from its last move,
-// with you on the side you play now.
+// A game in PGN; play goes on from its last move, with you on the side you
+// play now.
 new Loader(() => game.record.human, (record, done) => unlessInProgress('Loading this game', () => {
   beginGame(record);
   done();
@@ -230,8 +251,17 @@ new Loader(() => game.record.human, (record, done) => unlessInProgress('Loading 
   focusAfter();
 }));
 
+// A game from a position set up (null: the initial position), you on the
+// side you play now.
+const editor = new Editor(game, view, (fen) => unlessInProgress('A game from this position', () => {
+  beginGame(new Record(game.record.human, undefined, fen));
+  focusAfter();
+}));
+
+// The UCI dialogue with the game's engine: "> " what the page sent, "< "
+// what the engine wrote.
 function refreshLog() {
-  $('log').textContent = game.channel.log();
+  $('log').textContent = game.channel.transcript();
 }
 
 $('pgn-panel').addEventListener('toggle', () => {
@@ -242,7 +272,9 @@ $('log-panel').addEventListener('toggle', () => {
   if ($('log-panel').open) refreshLog();
 });
 
-$('save-log').addEventListener('click', () => download(game.channel.log(), 'pelvorn-uci.log', 'text/plain'));
+$('save-log').addEventListener('click', () => {
+  download(game.channel.transcript(), 'pelvorn-uci.log', 'text/plain');
+});
 
 // ---- Start -------------------------------------------------------------------
 

@@ -36,6 +36,7 @@ export class Input {
   // Why a press on the board does nothing, when it does nothing.
   refusal(typed = false) {
     const game = this.game;
+    if (game.editing) return 'You are setting up a position: play from it, or leave the editor.';
     if (game.promoting) return 'Choose the piece to promote to first.';
     if (game.drawing && !typed && !game.over) return STILL_DRAWING;
     if (game.viewing !== null) {
@@ -48,6 +49,7 @@ export class Input {
   }
 
   pressed(event) {
+    if (this.game.editing) return; // the editor's
     const refusal = this.refusal();
     if (refusal) {
       this.view.notice(refusal);

@@ -5,6 +5,7 @@
 import { Chess } from './vendor/chess.js/chess.js';
 import { parseGames } from './vendor/pgn-parser/pgn-parser.js';
 import { Record } from './record.js';
+import { engineName } from './levels.js';
 
 const ROSTER = ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'Result'];
 
@@ -19,9 +20,11 @@ function tags(record) {
     if (result !== '*' || !kept.Result) kept.Result = result;
     return { ...kept, ...setUp };
   }
+  // The engine is named with the level it plays at.
+  const engine = Number.isInteger(record.level) ? engineName(record.level) : 'Pelvorn';
   return {
     Event: 'Casual game', Site: 'pelvorn in the browser', Date: record.started, Round: '-',
-    White: record.human === 'w' ? 'You' : 'Pelvorn', Black: record.human === 'b' ? 'You' : 'Pelvorn', Result: result,
+    White: record.human === 'w' ? 'You' : engine, Black: record.human === 'b' ? 'You' : engine, Result: result,
     ...setUp,
   };
 }
@@ -91,6 +94,18 @@ export function checkedFen(text) {
   if (chess.isGameOver()) return { error: 'the game is over in that position' };
   const fen = chess.fen();
   return { fen: fen === new Chess().fen() ? null : fen };
+}
+
+// The castling a placement allows: each king and rook on its first square.
+export function castlingOf(placement) {
+  const rows = placement.split('/').map((row) => row.replace(/\d/g, (n) => '.'.repeat(Number(n))));
+  const at = (square) => rows[8 - Number(square[1])][square.charCodeAt(0) - 97];
+  let rights = '';
+  if (at('e1') === 'K' && at('h1') === 'R') rights += 'K';
+  if (at('e1') === 'K' && at('a1') === 'R') rights += 'Q';
+  if (at('e8') === 'k' && at('h8') === 'r') rights += 'k';
+  if (at('e8') === 'k' && at('a8') === 'r') rights += 'q';
+  return rights || '-';
 }
 
 // A NAG inside a promotion ("a1=$146+", as one site exports a novelty) is

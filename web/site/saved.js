@@ -23,7 +23,8 @@ function pack(node) {
 
 export function saveGame(storages, record) {
   const text = JSON.stringify({
-    human: record.human, started: record.started, startFen: record.startFen || undefined, moves: record.moves.map((m) => m.lan),
+    human: record.human, started: record.started, level: record.level, startFen: record.startFen || undefined,
+    moves: record.moves.map((m) => m.lan),
     tree: record.root.children.map(pack), headers: record.headers || undefined, gameComment: record.gameComment || undefined,
   });
   for (const storage of storages) {
@@ -65,6 +66,12 @@ export function loadSaved(storages) {
   return null;
 }
 
+// The level the game was played at, where it was saved with one.
+function withLevel(record, saved) {
+  if (Number.isInteger(saved.level) && saved.level >= 1) record.level = saved.level;
+  return record;
+}
+
 function read(storage) {
   let saved;
   try {
@@ -87,16 +94,16 @@ function read(storage) {
   // variations were kept has none).
   if (Array.isArray(saved.tree)) {
     const tree = new Record(saved.human, record.started, startFen);
-    if (!unpack(tree, tree.root, tree.startChess().fen(), saved.tree)) return record;
+    if (!unpack(tree, tree.root, tree.startChess().fen(), saved.tree)) return withLevel(record, saved);
     let at = tree.root;
     for (const lan of saved.moves) {
       at = at.children.find((c) => c.move.lan === lan);
-      if (!at) return record;
+      if (!at) return withLevel(record, saved);
     }
     tree.goTo(at);
     if (saved.headers && typeof saved.headers === 'object') tree.headers = saved.headers;
     if (typeof saved.gameComment === 'string') tree.gameComment = saved.gameComment;
-    return tree;
+    return withLevel(tree, saved);
   }
-  return record;
+  return withLevel(record, saved);
 }

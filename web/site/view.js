@@ -1,51 +1,20 @@
-// The view: the board and its marks, the status and notice lines, the move
-// list, the FEN and the state of the buttons, all drawn from the page's
-// game (app.js) and nothing else.
+// The view: the board and its marks, the status and notice lines, the
+// engine's view, the captured pieces, the FEN and the state of the buttons
+// (the move list in movelist.js), all drawn from the page's game (app.js)
+// and nothing else.
 import { Chessboard, COLOR, FEN } from './vendor/cm-chessboard/src/Chessboard.js';
 import { Markers, MARKER_TYPE } from './vendor/cm-chessboard/src/extensions/markers/Markers.js';
+import { Arrows } from './vendor/cm-chessboard/src/extensions/arrows/Arrows.js';
 import { PromotionDialog } from './vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
 import { SIDE } from './record.js';
 import { writePgn } from './pgn.js';
+import { showMoveList } from './movelist.js';
 import { STILL_DRAWING, numbered, pieceName } from './words.js';
 import { material } from './material.js';
-import { fragmentOf } from './share.js';
 
 export const $ = (id) => document.getElementById(id);
 const LAST_MOVE = MARKER_TYPE.square;
 const CHECK = MARKER_TYPE.circleDanger;
-
-// A button for the move of `node`.
-function moveButton(node, className) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.className = className;
-  button.textContent = node.move.san;
-  return button;
-}
-
-// A variation (from its first node along its own main line), its moves to
-// go on from and a button that takes it out.
-function variationBlock(first) {
-  const block = document.createElement('span');
-  block.className = 'variation';
-  const number = Number(first.move.before.split(' ')[5]);
-  block.append(`(${number}${first.move.color === 'w' ? '.' : '…'} `);
-  for (let n = first; n; n = n.children[0]) {
-    const button = moveButton(n, 'variation-move');
-    button.dataset.node = n.id;
-    button.title = 'Go on from here, in this line';
-    block.append(button);
-  }
-  const remove = document.createElement('button');
-  remove.type = 'button';
-  remove.className = 'remove';
-  remove.dataset.node = first.id;
-  remove.textContent = '×';
-  remove.title = 'Take this line out';
-  remove.setAttribute('aria-label', `Take out the line ${first.move.san}…`);
-  block.append(remove, ')');
-  return block;
-}
 
 export class View {
   // `game` is the page's game; `onInput` handles the board's move input.
@@ -59,7 +28,7 @@ export class View {
       position: FEN.start,
       assetsUrl: 'vendor/cm-chessboard/assets/',
       style: { cssClass: 'default', pieces: { file: 'pieces/standard.svg' }, animationDuration: 200 },
-      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }],
+      extensions: [{ class: Markers, props: { autoMarkers: MARKER_TYPE.frame } }, { class: PromotionDialog }, { class: Arrows }],
     });
   }
 
@@ -83,7 +52,7 @@ export class View {
   // an earlier position in which you are to move (a new line from there).
   boardActive() {
     const game = this.game;
-    if (game.drawing || game.promoting) return false;
+    if (game.drawing || game.promoting || game.editing) return false;
     if (game.viewing === null) return this.yourTurn();
     return this.shownChess().turn() === game.record.human;
   }
@@ -116,6 +85,7 @@ export class View {
     const said = game.announcement && game.announcement.ply === game.record.plies ? game.announcement.text : '';
     $('announcement').textContent = said;
     $('engine-move').textContent = game.engineMove && game.engineMove.ply === game.record.plies ? game.engineMove.text : '';
+    this.showEngineView();
   }
 
   // The board, its marks and the FEN, for the ply in view; done when the
@@ -143,52 +113,29 @@ export class View {
     return drawn;
   }
 
-  // The move list: the main line, with the ply in view marked, its moves
-  // after the game's last (a take-back's) set apart, and the variations in
-  // brackets after the move they stand for. It is built again only when the
-  // game has changed, so that stepping through a long game only moves the
-  // mark.
+  // The move list (movelist.js).
   showMoves() {
-    const list = $('moves');
-    const record = this.game.record;
-    if (!this.listed || this.listed.record !== record || this.listed.version !== record.version) {
-      this.listed = { record, version: record.version };
-      list.replaceChildren();
-      const main = record.mainLine();
-      for (let i = 0; i < main.length; i += 2) {
-        const item = document.createElement('li');
-        const variations = [];
-        for (let ply = i + 1; ply <= Math.min(i + 2, main.length); ply++) {
-          const node = main[ply - 1];
-          const button = moveButton(node, 'move');
-          button.dataset.ply = ply;
-          if (ply > record.plies) {
-            button.classList.add('later');
-            button.dataset.node = node.id;
-            button.title = 'Go on from here, along the line taken back';
-          } else {
-            button.title = ply < record.plies ? 'The position after this move' : 'The last move';
-          }
-          item.append(button);
-          variations.push(...node.parent.children.slice(1));
-        }
-        for (const variation of variations) item.append(variationBlock(variation));
-        list.append(item);
-      }
-      if ($('pgn-panel').open) this.showPgn();
-      $('link').value = `${location.origin}${location.pathname}${fragmentOf(record)}`;
-    }
-    const old = list.querySelector('[aria-current]');
-    if (old) old.removeAttribute('aria-current');
-    const current = list.querySelector(`button[data-ply="${this.shownPly()}"]`);
-    if (!current) return;
-    current.setAttribute('aria-current', 'step');
-    // The list scrolls to the move in view; the page itself stays put.
-    const item = current.parentElement;
-    if (item.offsetTop < list.scrollTop) list.scrollTop = item.offsetTop;
-    else if (item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
-      list.scrollTop = item.offsetTop + item.offsetHeight - list.clientHeight;
-    }
+    showMoveList(this);
+  }
+
+  // The engine's score for white and its best line, from its last search,
+  // while the position it moved to is shown and the view is asked for.
+  // In analysis (`analysisView(ply)`, insight.js) the analysis's view of
+  // the position shown stands in for it, asked for or not.
+  showEngineView() {
+    const analysed = this.analysisView ? this.analysisView(this.shownPly()) : null;
+    const seen = analysed || this.game.engineView;
+    const wanted = $('show-view').getAttribute('aria-pressed') === 'true';
+    const shown = analysed || (wanted && seen && seen.ply === this.shownPly() && seen.ply === this.game.record.plies);
+    $('engine-view').hidden = !shown;
+    if (!shown) return;
+    const percent = Math.round(seen.fraction * 100);
+    $('eval-fill').style.width = `${percent}%`;
+    $('eval-label').textContent = seen.label;
+    const bar = $('eval-bar');
+    bar.setAttribute('aria-valuenow', String(percent));
+    bar.setAttribute('aria-valuetext', `${seen.label} for White`);
+    $('best-line').textContent = `Best line: ${seen.line}`;
   }
 
   // What each side has taken in the position shown, and who is ahead.
@@ -218,10 +165,12 @@ export class View {
     $('step-forward').disabled = $('step-last').disabled = game.viewing === null;
     $('save-log').disabled = !game.channel.engine;
     const wanted = this.boardActive() ? game.record.human : null;
-    if (wanted === this.inputFor) return;
-    if (this.inputFor) this.board.disableMoveInput();
-    if (wanted) this.board.enableMoveInput(this.onInput, wanted === 'w' ? COLOR.white : COLOR.black);
-    this.inputFor = wanted;
+    if (wanted !== this.inputFor) {
+      if (this.inputFor) this.board.disableMoveInput();
+      if (wanted) this.board.enableMoveInput(this.onInput, wanted === 'w' ? COLOR.white : COLOR.black);
+      this.inputFor = wanted;
+    }
+    if (this.afterUpdate) this.afterUpdate();
   }
 
   show(animated = true) {

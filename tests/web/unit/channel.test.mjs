@@ -1,110 +1,130 @@
 // The engine channel: the UCI lines each engine gets, and that nothing of
-// an engine the page has left behind reaches the game.
+// an engine the page has left behind, nor a bestmove no one waits for,
+// reaches the game.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Record } from '../../../web/site/record.js';
-import { Channel, announcement, mateIn, positionLine } from '../../../web/site/channel.js';
-import { GAMES } from './games.mjs';
+import { Channel, announcement } from '../../../web/site/channel.js';
+import { Chess } from '../../../web/site/vendor/chess.js/chess.js';
+import { GAMES, longGame } from './games.mjs';
 
 const HANDSHAKE = ['uci', 'ucinewgame'];
-const position = (lans) => `position startpos${lans.length ? ` moves ${lans.join(' ')}` : ''}`;
 
-// A channel over stand-in engines, which keep what they are sent; `heard`
-// lists what reached the page.
-function channel() {
+// A stand-in engine that keeps what it is sent; `say(line)` is its output.
+function standIn(engines) {
+  const engine = {
+    sent: [], terminated: false, listeners: [],
+    send(line) { this.sent.push(line); },
+    onLine(listener) { this.listeners.push(listener); },
+    say(line) { for (const listener of this.listeners) listener(line); },
+    terminate() { this.terminated = true; },
+  };
+  engines.push(engine);
+  return engine;
+}
+
+// A channel over stand-in engines; `heard` lists what reached the page.
+function channel(depth = 4) {
   const engines = [];
   const heard = [];
-  const c = new Channel(() => {
-    const engine = {
-      sent: [], stopped: false, listeners: [],
-      send(line) { this.sent.push(line); },
-      onLine(listener) { this.listeners.push(listener); },
-      say(line) { for (const listener of this.listeners) listener(line); },
-      terminate() { this.stopped = true; },
-    };
-    engines.push(engine);
-    return engine;
-  }, { move: (text) => heard.push(`move ${text}`), announce: (text) => heard.push(text) });
+  const c = new Channel(() => standIn(engines), {
+    move: (lan) => heard.push(`move ${lan}`),
+    announce: (text) => heard.push(text),
+  }, depth);
   return { c, engines, heard };
 }
 
-test('an engine starts on the game so far, and moves only on its turn', () => {
-  for (const [lans, human, go] of [
-    [[], 'w', false], [[], 'b', true], [GAMES.rich.slice(0, 3), 'w', true], [GAMES.rich.slice(0, 3), 'b', false],
-    [GAMES.foolsMate, 'b', false], [GAMES.repetition, 'b', false],
+const position = (lans) => `position startpos${lans.length ? ` moves ${lans.join(' ')}` : ''}`;
+
+test('an engine starts on the whole game in one position line, and goes only on its turn', () => {
+  for (const [lans, human, go, depth] of [
+    [[], 'w', false, 4], [[], 'b', true, 1], [GAMES.rich.slice(0, 3), 'w', true, 9], [GAMES.rich.slice(0, 3), 'b', false, 4],
+    [GAMES.rich, 'b', true, 3], [GAMES.foolsMate, 'b', false, 4],
   ]) {
-    const { c, engines } = channel();
+    const { c, engines } = channel(depth);
     c.start(Record.fromMoves(lans, human));
-    assert.deepEqual(engines[0].sent, [...HANDSHAKE, position(lans), ...(go ? ['go'] : [])], `${human} after ${lans.join(' ')}`);
+    const expected = [...HANDSHAKE, ...(go ? [position(lans), `go depth ${depth}`] : [])];
+    assert.deepEqual(engines[0].sent, expected, `${human} after ${lans.join(' ')}`);
     assert.equal(c.thinking, go);
   }
-  const set = new Record('b', undefined, '4k3/8/8/8/8/8/4P3/4K3 w - - 0 1');
-  set.play('e2e4');
-  assert.equal(positionLine(set), 'position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4');
+  // A take-back deep into a long game costs one line, not a replay.
+  const long = longGame(299, 1, Chess);
+  const { c, engines } = channel();
+  c.start(Record.fromMoves(long, 'w'));
+  assert.deepEqual(engines[0].sent, [...HANDSHAKE, position(long), 'go depth 4']);
 });
 
-test('each move of yours sends the game again and "go", until the game is over', () => {
-  const { c, engines } = channel();
+test('a game from a set-up position names its FEN', () => {
+  const fen = '4k3/8/8/8/8/8/4P3/4K3 w - - 0 1';
+  const { c, engines } = channel(3);
+  c.start(new Record('b', undefined, fen));
+  assert.deepEqual(engines[0].sent, [...HANDSHAKE, `position fen ${fen}`, 'go depth 3']);
+  const record = new Record('w', undefined, fen);
+  record.play('e2e4');
+  c.start(record);
+  assert.deepEqual(engines[1].sent, [...HANDSHAKE, `position fen ${fen} moves e2e4`, 'go depth 3']);
+});
+
+test('your moves: the whole game and "go" after each, nothing once the game is over', () => {
+  const { c, engines, heard } = channel(2);
   const record = new Record('w');
   c.start(record);
-  const lines = [];
-  let seen = engines[0].sent.length;
   GAMES.repetition.forEach((lan, ply) => {
+    record.play(lan);
     if (ply % 2 === 0) {
-      record.play(lan);
       c.played(record);
+      assert.deepEqual(engines[0].sent.slice(-2), [position(GAMES.repetition.slice(0, ply + 1)), 'go depth 2']);
     } else {
+      engines[0].say('info depth 1 score cp 3 nodes 20 time 0 nps 0 pv ' + lan);
       engines[0].say(`bestmove ${lan}`);
-      record.play(lan);
     }
-    lines.push(engines[0].sent.slice(seen));
-    seen = engines[0].sent.length;
   });
-  const upTo = (n) => position(GAMES.repetition.slice(0, n));
-  assert.deepEqual(lines, [[upTo(1), 'go'], [], [upTo(3), 'go'], [], [upTo(5), 'go'], [], [upTo(7), 'go'], []]);
-  // Your mate: nothing more for the engine to do.
+  assert.equal(heard.filter((h) => h.startsWith('move ')).length, 4);
+  // The repetition ended the game with the engine's last move; after a mate of yours no "go".
   const mate = channel();
-  const white = Record.fromMoves(['e2e4', 'f7f6', 'd2d4', 'g7g5'], 'w');
-  mate.c.start(white);
-  white.play('d1h5');
-  mate.c.played(white);
-  assert.deepEqual(mate.engines[0].sent, [...HANDSHAKE, position(['e2e4', 'f7f6', 'd2d4', 'g7g5'])]);
+  const black = Record.fromMoves(GAMES.foolsMate.slice(0, 3), 'b');
+  mate.c.start(black);
+  const before = mate.engines[0].sent.length;
+  black.play(GAMES.foolsMate[3]);
+  mate.c.played(black);
+  assert.equal(mate.engines[0].sent.length, before);
   assert.equal(mate.c.thinking, false);
 });
 
-test('an engine left behind is stopped and nothing it says reaches the game', () => {
+test('an engine left behind is ended and nothing it says reaches the game; a bestmove no one waits for is dropped', () => {
   const { c, engines, heard } = channel();
   c.start(Record.fromMoves([], 'b'));
   c.start(Record.fromMoves(GAMES.rich.slice(0, 1), 'b'));
-  assert.equal(engines[0].stopped, true);
-  engines[0].say('info depth 4 score mate 3 pv e2e4');
+  assert.equal(engines[0].terminated, true);
+  engines[0].say('info depth 4 score mate 2 pv e2e4');
   engines[0].say('bestmove e2e4');
-  engines[1].say('bestmove e7e5');
+  engines[1].say('bestmove e7e5'); // not its turn: no one asked
   assert.deepEqual(heard, []);
   c.start(Record.fromMoves([], 'b'));
   engines[1].say('bestmove e2e4');
-  engines[2].say('info depth 4 score mate 4 nodes 10 pv d2d4');
-  engines[2].say('bestmove d2d4');
-  engines[2].say('bestmove e2e4'); // no one waits for a second move
-  assert.deepEqual(heard, ['move d2d4', 'Pelvorn sees a mate for itself in 3 moves.']);
+  engines[2].say('info string hello');
+  engines[2].say('info depth 3 score mate 3 nodes 9 pv d2d4 e7e5 d1d3');
+  engines[2].say('bestmove d2d4 ponder e7e5');
+  engines[2].say('bestmove e2e4'); // a second answer to one "go"
+  assert.deepEqual(heard, ['move d2d4', 'Pelvorn sees a mate for itself in 2 moves.']);
   c.stop();
   engines[2].say('bestmove g1f3');
-  assert.equal(engines[2].stopped, true);
+  assert.equal(engines[2].terminated, true);
   assert.equal(heard.length, 2);
-  assert.match(c.log(), /^-> uci\n-> ucinewgame\n-> position startpos\n-> go\n<- info depth 4 score mate 4 nodes 10 pv d2d4\n<- bestmove d2d4\n/);
+  // The dialogue shows both sides, in order.
+  assert.deepEqual(c.dialogue.slice(0, 3), ['> uci', '> ucinewgame', `> ${position([])}`]);
 });
 
-test('the mates the engine sees, in the page’s words', () => {
-  for (const [line, mate, said] of [
-    ['info depth 4 score mate 1 nodes 2162 time 0 nps 9566371 pv d8h4', 1, null],
-    ['info depth 4 score mate 2 nodes 9 pv a1a8', 2, 'Pelvorn sees a mate for itself in 1 move.'],
-    ['info depth 3 score mate 5 pv a1a8', 5, 'Pelvorn sees a mate for itself in 4 moves.'],
-    ['info depth 4 score mate -1 pv a1a2', -1, 'Pelvorn sees that you can mate in 1 move.'],
-    ['info depth 4 score mate -3 pv a1a2', -3, 'Pelvorn sees that you can mate in 3 moves.'],
-    ['info depth 4 score cp 40 pv e2e4', null, null],
-    ['bestmove e2e4 ponder e7e5', null, null],
+test('the engine’s mates in the page’s words', () => {
+  for (const [score, said] of [
+    [{ mate: 2 }, 'Pelvorn sees a mate for itself in 1 move.'],
+    [{ mate: 5 }, 'Pelvorn sees a mate for itself in 4 moves.'],
+    [{ mate: 1 }, null], // its move mates: the page says so from the rules
+    [{ mate: -1 }, 'Pelvorn sees that you can mate in 1 move.'],
+    [{ mate: -3 }, 'Pelvorn sees that you can mate in 3 moves.'],
+    [{ cp: 900 }, null],
+    [null, null],
   ]) {
-    assert.equal(mateIn(line), mate, line);
-    assert.equal(announcement(mateIn(line)), said, line);
+    assert.equal(announcement(score), said, JSON.stringify(score));
   }
 });

@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Chess } from '../../../web/site/vendor/chess.js/chess.js';
 import { Record, today } from '../../../web/site/record.js';
-import { gameTitle, readGames, readPgn, toRecord, writePgn } from '../../../web/site/pgn.js';
+import { castlingOf, gameTitle, readGames, readPgn, toRecord, writePgn } from '../../../web/site/pgn.js';
 import { SAVED, loadSaved, saveGame } from '../../../web/site/saved.js';
 import { GAMES } from './games.mjs';
 
@@ -173,4 +173,13 @@ test('a game from a position set up: PGN, the saved game and take-backs', () => 
   assert.equal(resumed.chess.fen(), record.chess.fen());
   // The initial position written as a FEN is no set-up.
   assert.equal(readPgn(`[FEN "${new Chess().fen()}"]\n\n1. e4 *`, 'w').record.startFen, null);
+});
+
+test('the castling a position set up allows', () => {
+  for (const [placement, rights] of [
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR', 'KQkq'], ['r3k3/8/8/8/8/8/8/4K2R', 'Kq'],
+    ['4k3/8/8/8/8/8/8/R3K3', 'Q'], ['4k2r/8/8/8/8/8/8/3K3R', 'k'], ['8/8/8/8/8/8/8/8', '-'],
+  ]) {
+    assert.equal(castlingOf(placement), rights, placement);
+  }
 });

@@ -9,6 +9,7 @@ import { SIDE } from './record.js';
 import { writePgn } from './pgn.js';
 import { STILL_DRAWING, numbered, pieceName } from './words.js';
 import { material } from './material.js';
+import { openingOf } from './openings.js';
 import { fragmentOf } from './share.js';
 
 export const $ = (id) => document.getElementById(id);
@@ -138,6 +139,7 @@ export class View {
     if (check) board.addMarker(CHECK, check);
     $('fen').value = fen;
     this.showMaterial(fen);
+    $('opening').textContent = openingOf(this.game.record, this.shownPly());
     // The board's picture, named for a screen reader.
     const after = last ? `after ${numbered(this.shownPly(), last.san)}` : 'at the start';
     const svg = $('board').querySelector('svg');

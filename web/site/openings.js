@@ -24,10 +24,9 @@ export function readOpenings(text) {
 // comma or space before the next word: "Ruy Lopez" for "Ruy Lopez, Closed"
 // and "Ruy Lopez, Berlin Defence".
 function shared(names) {
-  let length = 0;
-  let kept = 0;
   const ends = (name, at) => at === name.length || /[\s,]/.test(name[at]);
-  for (;; length++) {
+  let kept = 0;
+  for (let length = 0; ; length++) {
     if (names.every((name) => ends(name, length))) kept = length;
     if (names.some((name) => length >= name.length || name[length] !== names[0][length])) break;
   }

@@ -11,6 +11,8 @@ file(COPY ${PAGE} ${SOURCE}/worker/engine-worker.js ${ENGINE}/pelvorn-web.js ${E
      DESTINATION ${SITE})
 # The levels' table, which the page reads as levels.json.
 configure_file(${SOURCE}/../docs/levels.json ${SITE}/levels.json COPYONLY)
+# The named openings (the matches' table), which name the game on the page.
+configure_file(${SOURCE}/../tools/match/openings.txt ${SITE}/openings.txt COPYONLY)
 file(COPY ${UCI}/ DESTINATION ${SITE}/uci FILES_MATCHING PATTERN "*.js" PATTERN "*.wasm" PATTERN "index.mjs"
      PATTERN "engine.mjs")
 file(COPY ${MODULES}/cm-chessboard/src ${MODULES}/cm-chessboard/assets DESTINATION ${SITE}/vendor/cm-chessboard)

@@ -1397,6 +1397,20 @@ async function pgnFiles(session, rng, dir) {
   await page.click('#load-pgn');
   const error = await page.textContent('#pgn-error');
   check(/line 2, column 8/.test(error) && error.length < 120, `a broken PGN is refused with ${json(error)}`);
+  // The opening's name under the board, for the ply shown.
+  const ruy = new Chess();
+  ruy.loadPgn('1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 *');
+  await play.checkTakeBack('a Ruy Lopez loaded', async () => {
+    await page.fill('#pgn-input', ruy.pgn());
+    await page.click('#load-pgn');
+    if (await page.locator('#confirm').isVisible()) await page.click('#confirm-discard');
+  }, ruy);
+  for (const [step, name] of [[null, 'Ruy Lopez, Morphy Defence'], ['#step-back', 'Ruy Lopez'], ['#step-last', 'Ruy Lopez, Morphy Defence']]) {
+    if (step) await page.click(step);
+    const shown = await page.waitForFunction((n) => document.getElementById('opening').textContent === n, name, { timeout: 5000 })
+      .then(() => name, async () => page.textContent('#opening'));
+    check(shown === name, `the opening shown as ${json(shown)}, expected ${json(name)}`);
+  }
   // Dropped on the page: the annotated game.
   const annotated = new Chess();
   for (const san of ANNOTATED_SANS) annotated.move(san);

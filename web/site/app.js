@@ -10,6 +10,7 @@ import { openEngine } from './engine.js';
 import { Advisor } from './advisor.js';
 import { Insight } from './insight.js';
 import { fetchLevels } from './levels.js';
+import { loadOpenings } from './openings.js';
 import { Channel } from './channel.js';
 import { Record } from './record.js';
 import { checkedFen, writePgn } from './pgn.js';
@@ -41,7 +42,7 @@ const game = {
 };
 
 const view = new View(game, (event) => input.onInput(event));
-const levels = await fetchLevels();
+const [levels] = await Promise.all([fetchLevels(), loadOpenings()]);
 game.channel = new Channel(() => openEngine('game'), {
   move: onEngineMove,
   announce(text) {

@@ -1,11 +1,13 @@
-// A game in PGN, out and in. Out: the tags (the page's seven for its own
-// games, a loaded game's own, SetUp and FEN for a game set up), the moves
-// with their variations, comments and NAGs. In: every game of a file, read by @mliebelt/pgn-parser and
-// checked move by move with chess.js; errors name where they are.
+// A game in PGN, out and in. Out: the tags (the page's seven and the
+// opening's name for its own games, a loaded game's own, SetUp and FEN for
+// a game set up), the moves with their variations, comments and NAGs. In:
+// every game of a file, read by @mliebelt/pgn-parser and checked move by
+// move with chess.js; errors name where they are.
 import { Chess } from './vendor/chess.js/chess.js';
 import { parseGames } from './vendor/pgn-parser/pgn-parser.js';
 import { Record } from './record.js';
 import { engineName } from './levels.js';
+import { openingOf } from './openings.js';
 
 const ROSTER = ['Event', 'Site', 'Date', 'Round', 'White', 'Black', 'Result'];
 
@@ -22,10 +24,11 @@ function tags(record) {
   }
   // The engine is named with the level it plays at.
   const engine = Number.isInteger(record.level) ? engineName(record.level) : 'Pelvorn';
+  const opening = openingOf(record);
   return {
     Event: 'Casual game', Site: 'pelvorn in the browser', Date: record.started, Round: '-',
     White: record.human === 'w' ? 'You' : engine, Black: record.human === 'b' ? 'You' : engine, Result: result,
-    ...setUp,
+    ...(opening ? { Opening: opening } : {}), ...setUp,
   };
 }
 

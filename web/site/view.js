@@ -11,6 +11,7 @@ import { writePgn } from './pgn.js';
 import { showMoveList } from './movelist.js';
 import { STILL_DRAWING, numbered, pieceName } from './words.js';
 import { material } from './material.js';
+import { openingOf } from './openings.js';
 
 export const $ = (id) => document.getElementById(id);
 const LAST_MOVE = MARKER_TYPE.square;
@@ -106,6 +107,7 @@ export class View {
     if (check) board.addMarker(CHECK, check);
     $('fen').value = fen;
     this.showMaterial(fen);
+    $('opening').textContent = openingOf(this.game.record, this.shownPly());
     // The board's picture, named for a screen reader.
     const after = last ? `after ${numbered(this.shownPly(), last.san)}` : 'at the start';
     const svg = $('board').querySelector('svg');

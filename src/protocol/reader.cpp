@@ -1,5 +1,6 @@
 #include "protocol/reader.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -151,13 +152,15 @@ std::FILE* READINPUT = nullptr;
 std::size_t READLIMIT = 0;
 bool THREADED = false;
 
-// Whether bytes of the stream are read ahead and wait in its buffer.
-bool READAHEAD([[maybe_unused]] std::FILE* AINPUT) {
+// Whether more input is there already: bytes read ahead into the stream's
+// buffer, or bytes (or the end) waiting in the pipe. A script longer than
+// the buffer is then still one batch, whatever the reads cut it into.
+bool READAHEAD(std::FILE* AINPUT) {
 #ifdef __GLIBC__
-    return AINPUT->_IO_read_ptr < AINPUT->_IO_read_end;
-#else
-    return false;
+    if (AINPUT->_IO_read_ptr < AINPUT->_IO_read_end) return true;
 #endif
+    pollfd WAITING{fileno(AINPUT), POLLIN, 0};
+    return poll(&WAITING, 1, 0) > 0;
 }
 
 INPUTLINETYPE READONE() {

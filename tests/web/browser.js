@@ -34,28 +34,15 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-function usage(message) {
-  process.stderr.write(`${message}\nusage: node browser.js --site DIR --modules DIR --server-modules DIR ` +
-    '[--chromium PATH] [--seed N] [--screenshots DIR] [--workdir DIR]\n');
-  process.exit(2);
-}
+const { readArgs } = require('../../tools/args');
 
-const options = { site: null, modules: null, serverModules: null, chromium: null, seed: 7, screenshots: null, workdir: null };
-for (let i = 2; i < process.argv.length; i++) {
-  const name = process.argv[i];
-  const value = () => (i + 1 < process.argv.length ? process.argv[++i] : usage(`${name} needs a value`));
-  switch (name) {
-    case '--site': options.site = path.resolve(value()); break;
-    case '--modules': options.modules = path.resolve(value()); break;
-    case '--server-modules': options.serverModules = path.resolve(value()); break;
-    case '--chromium': options.chromium = value(); break;
-    case '--seed': options.seed = Number(value()); break;
-    case '--screenshots': options.screenshots = path.resolve(value()); break;
-    case '--workdir': options.workdir = path.resolve(value()); break;
-    default: usage(`unknown argument '${name}'`);
-  }
-}
-if (!options.site || !options.modules || !options.serverModules) usage('--site, --modules and --server-modules are required');
+const options = readArgs(process.argv.slice(2), {
+  program: 'browser test',
+  usage: 'node browser.js --site DIR --modules DIR --server-modules DIR [--chromium PATH] [--seed N] ' +
+    '[--screenshots DIR] [--workdir DIR]',
+  options: { site: 'path!', modules: 'path!', 'server-modules': 'path!', chromium: 'text', seed: ['integer', 7],
+    screenshots: 'path', workdir: 'path' },
+});
 if (!fs.existsSync(path.join(options.site, 'index.html'))) {
   process.stderr.write(`browser test: no site in ${options.site} (make web builds it)\n`);
   process.exit(1);

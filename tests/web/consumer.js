@@ -19,6 +19,7 @@
 const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
+const { readArgs } = require('../../tools/args');
 const { Fault } = require('./support.js');
 
 const PLIES = 14;
@@ -27,20 +28,12 @@ const check = (condition, message) => {
   if (!condition) throw new Fault(message);
 };
 
-const options = {};
-for (let i = 2; i < process.argv.length; i += 2) {
-  const key = { '--tarball': 'tarball', '--native': 'native', '--probe': 'probe', '--modules': 'modules',
-    '--server-modules': 'serverModules', '--workdir': 'workdir' }[process.argv[i]];
-  if (!key || i + 1 >= process.argv.length) {
-    process.stderr.write('usage: node consumer.js --tarball FILE --native PATH --probe PATH --modules DIR --server-modules DIR ' +
-      '--workdir DIR\n');
-    process.exit(2);
-  }
-  options[key] = path.resolve(process.argv[i + 1]);
-}
-for (const key of ['tarball', 'native', 'probe', 'modules', 'serverModules', 'workdir']) {
-  check(options[key], `--${key} is required`);
-}
+const options = readArgs(process.argv.slice(2), {
+  program: 'consumer test',
+  usage: 'node consumer.js --tarball FILE --native PATH --probe PATH --modules DIR --server-modules DIR --workdir DIR',
+  options: { tarball: 'path!', native: 'path!', probe: 'path!', modules: 'path!', 'server-modules': 'path!',
+    workdir: 'path!' },
+});
 if (!fs.existsSync(options.tarball)) {
   process.stderr.write(`consumer test: no ${options.tarball} (make web packs it)\n`);
   process.exit(1);

@@ -21,20 +21,16 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
+const { readArgs } = require('../../tools/args');
 const { Fault } = require('./support.js');
 
 const check = (condition, message) => {
   if (!condition) throw new Fault(message);
 };
 
-let modules = null;
-for (let i = 2; i < process.argv.length; i++) {
-  if (process.argv[i] === '--modules' && i + 1 < process.argv.length) modules = path.resolve(process.argv[++i]);
-  else {
-    process.stderr.write('usage: node server.js --modules DIR\n');
-    process.exit(2);
-  }
-}
+const { modules } = readArgs(process.argv.slice(2), {
+  program: 'server test', usage: 'node server.js --modules DIR', options: { modules: 'path!' },
+});
 if (!modules || !fs.existsSync(path.join(modules, 'serve-handler'))) {
   process.stderr.write(`server test: no serve-handler in ${modules} (make web installs it)\n`);
   process.exit(1);

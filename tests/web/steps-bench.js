@@ -9,18 +9,14 @@
 'use strict';
 
 const path = require('path');
+const { readArgs } = require('../../tools/args');
 const { launchChromium, makeRng } = require('./support.js');
 
-const options = { site: null, modules: null, serverModules: null, plies: 300, seed: 1 };
-const names = { '--site': 'site', '--modules': 'modules', '--server-modules': 'serverModules', '--plies': 'plies', '--seed': 'seed' };
-for (let i = 2; i < process.argv.length; i += 2) {
-  const name = names[process.argv[i]];
-  if (!name || i + 1 >= process.argv.length) {
-    process.stderr.write('usage: node steps-bench.js --site DIR --modules DIR --server-modules DIR [--plies N] [--seed N]\n');
-    process.exit(2);
-  }
-  options[name] = ['plies', 'seed'].includes(name) ? Number(process.argv[i + 1]) : path.resolve(process.argv[i + 1]);
-}
+const options = readArgs(process.argv.slice(2), {
+  program: 'steps-bench',
+  usage: 'node steps-bench.js --site DIR --modules DIR --server-modules DIR [--plies N] [--seed N]',
+  options: { site: 'path!', modules: 'path!', 'server-modules': 'path!', plies: ['integer', 300], seed: ['integer', 1] },
+});
 
 const { chromium } = require(path.join(options.modules, 'playwright-core'));
 const { Chess } = require(path.join(options.modules, 'chess.js'));

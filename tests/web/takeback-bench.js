@@ -12,20 +12,13 @@
 
 const path = require('path');
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(`--${name}`);
-  return at >= 0 ? args[at + 1] : fallback;
-};
-const site = option('site');
-const modules = option('modules');
-const serverModules = option('server-modules');
-if (!site || !modules || !serverModules) {
-  console.error('usage: takeback-bench.js --site DIR --modules DIR --server-modules DIR [--runs N] [--plies N]');
-  process.exit(2);
-}
-const runs = Number(option('runs', 21));
-const plies = Number(option('plies', 300));
+const { readArgs } = require('../../tools/args');
+
+const { site, modules, serverModules, runs, plies } = readArgs(process.argv.slice(2), {
+  program: 'takeback-bench',
+  usage: 'node takeback-bench.js --site DIR --modules DIR --server-modules DIR [--runs N] [--plies N]',
+  options: { site: 'path!', modules: 'path!', 'server-modules': 'path!', runs: ['integer', 21], plies: ['integer', 300] },
+});
 
 const { chromium } = require(path.join(modules, 'playwright-core'));
 const { serve } = require(path.join(__dirname, '..', '..', 'web', 'serve.js'));

@@ -7,21 +7,10 @@ import { Record } from '../../../web/site/record.js';
 import { Channel, announcement } from '../../../web/site/channel.js';
 import { Chess } from '../../../web/site/vendor/chess.js/chess.js';
 import { GAMES, longGame } from './games.mjs';
+import { standIn } from './stand-in.mjs';
 
 const HANDSHAKE = ['uci', 'ucinewgame'];
 
-// A stand-in engine that keeps what it is sent; `say(line)` is its output.
-function standIn(engines) {
-  const engine = {
-    sent: [], terminated: false, listeners: [],
-    send(line) { this.sent.push(line); },
-    onLine(listener) { this.listeners.push(listener); },
-    say(line) { for (const listener of this.listeners) listener(line); },
-    terminate() { this.terminated = true; },
-  };
-  engines.push(engine);
-  return engine;
-}
 
 // A channel over stand-in engines; `heard` lists what reached the page.
 function channel(depth = 4) {

@@ -13,6 +13,7 @@ import { writePgn } from '../../../web/site/pgn.js';
 import { loadSaved, saveGame } from '../../../web/site/saved.js';
 import { Advisor } from '../../../web/site/advisor.js';
 import { GAMES } from './games.mjs';
+import { standIn } from './stand-in.mjs';
 
 test('info and bestmove lines as the engine writes them', () => {
   for (const [line, expected] of [
@@ -114,17 +115,7 @@ test('the levels come from docs/levels.json, and a level is named in the PGN and
 
 test('the advisor answers its questions in order; a cancel answers the open ones null, and its old engine is not heard', async () => {
   const engines = [];
-  const advisor = new Advisor(() => {
-    const engine = {
-      sent: [], listeners: [], terminated: false,
-      send(line) { this.sent.push(line); },
-      onLine(listener) { this.listeners.push(listener); },
-      say(line) { for (const listener of this.listeners) listener(line); },
-      terminate() { this.terminated = true; },
-    };
-    engines.push(engine);
-    return engine;
-  });
+  const advisor = new Advisor(() => standIn(engines));
   const record = Record.fromMoves(GAMES.rich.slice(0, 2), 'w');
   const first = advisor.ask(record, 0, 3);
   const second = advisor.ask(record, 2, 5);

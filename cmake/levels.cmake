@@ -1,7 +1,8 @@
 # The measured levels, docs/levels.json, as the table pelvorn-uci's UCI_Elo
 # reads (levels_table.h in the build's generated/ directory): the rated
 # levels, shallowest first. Read at configure time; an edit of the JSON
-# configures again.
+# configures again. As a script, for builds that CMake does not make:
+#   cmake -DJSON=docs/levels.json -DOUT=DIR/protocol/levels_table.h -P cmake/levels.cmake
 function(pelvorn_levels_table JSON OUT)
   file(READ ${JSON} TEXT)
   string(JSON COUNT LENGTH "${TEXT}" levels)
@@ -31,5 +32,11 @@ function(pelvorn_levels_table JSON OUT)
   if(NOT "${OLD}" STREQUAL "${CONTENT}")
     file(WRITE ${OUT} "${CONTENT}")
   endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JSON})
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${JSON})
+  endif()
 endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  pelvorn_levels_table(${JSON} ${OUT})
+endif()

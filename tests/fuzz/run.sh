@@ -28,7 +28,11 @@ cd "$ROOT"
 OUT=${FUZZ_OUT:-build/fuzz}
 CXX=${FUZZ_CXX:-clang++}
 # cmake/compat supplies <source_location> for clang 14 with libstdc++.
-COMMON="-std=c++20 -O2 -g -fno-omit-frame-pointer -Icmake/compat -Isrc -Itests -Wall -Wextra -Wshadow"
+# pelvorn-uci's table of levels is made from docs/levels.json, as the CMake builds make it.
+GENERATED=$(realpath -m "$OUT/generated")
+mkdir -p "$GENERATED/protocol"
+cmake -DJSON="$ROOT/docs/levels.json" -DOUT="$GENERATED/protocol/levels_table.h" -P cmake/levels.cmake
+COMMON="-std=c++20 -O2 -g -fno-omit-frame-pointer -Icmake/compat -Isrc -I$GENERATED -Itests -Wall -Wextra -Wshadow"
 # The session target runs the whole engine under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The two fast targets keep the checks of
 # arithmetic, bounds and values and leave those of pointers and memory to

@@ -110,11 +110,13 @@ clean:
 # the plot strength.png. A stopped run goes on from the games in
 # build/strength. SHARDS=N plays each match as N shards under GNU parallel
 # (SSHLOGINFILE=FILE: on its hosts). strength-plot only redraws from
-# docs/strength-results.txt into build/strength; strength-docs copies
-# build/strength's figures into docs/ (and the levels', when played).
-STRENGTH_FIGURES = strength-results.txt strength.md strength.dat strength.png
+# docs/strength-results.txt into build/strength; strength-docs copies into
+# docs/ what was played: the ladder's figures (its plot as
+# strength-ladder.png) and the levels' (their plot, every level, as
+# strength.png).
+STRENGTH_FIGURES = strength-results.txt strength.md strength.dat
 # The levels' figures, docs/levels.json among them: the table the engine builds with.
-LEVELS_FIGURES = levels.md levels.dat levels.png levels.json
+LEVELS_FIGURES = levels.md levels.dat levels.json
 
 strength:
 	scripts/setup.sh strength
@@ -125,9 +127,12 @@ strength-plot:
 	scripts/strength.sh --plot docs/strength-results.txt build/strength
 
 strength-docs:
-	for figure in $(STRENGTH_FIGURES); do cp build/strength/$$figure docs/$$figure || exit 1; done
+	if [ -f build/strength/strength-results.txt ]; then \
+	  for figure in $(STRENGTH_FIGURES); do cp build/strength/$$figure docs/$$figure || exit 1; done; \
+	  cp build/strength/strength.png docs/strength-ladder.png; fi
 	if [ -f build/strength/levels/levels.json ]; then \
-	  for figure in $(LEVELS_FIGURES); do cp build/strength/levels/$$figure docs/$$figure || exit 1; done; fi
+	  for figure in $(LEVELS_FIGURES); do cp build/strength/levels/$$figure docs/$$figure || exit 1; done; \
+	  cp build/strength/levels/levels.png docs/strength.png; fi
 
 # The levels: pelvorn-uci at each depth against stockfish's levels, engines
 # at low depths and its neighbours, under GNU parallel (CONCURRENCY=6 games

@@ -8,14 +8,14 @@
 // DIR holds the ladder's PGNs (each game names its players in White and
 // Black; a name "stockfish-N" is the level N). --ladder adds the counts of
 // the strength ladder (docs/strength-results.txt: pelvorn, which is
-// pelvorn-uci at depth 4, against stockfish's levels). --engine times the
-// engine's moves at each depth over positions of the games played: the
-// median of what its own info lines say. Writes DIR/levels.md (the table,
-// the fit, its chi-square), DIR/levels.dat (depth, rating, low, high,
-// median ms a move) for a plot and DIR/levels.json (the levels' table that
-// the engine, the page and the README read, the depths up to --deepest,
-// 9 unless given, that were not played as null), and prints the table of
-// ratings by depth.
+// pelvorn-uci at depth 4, against stockfish's levels and the engines at a fixed
+// depth). --engine times the engine's moves at each depth over positions of
+// the games played: the median of what its own info lines say. Writes
+// DIR/levels.md (the table, the fit, its chi-square), DIR/levels.dat (depth,
+// rating, low, high, median ms a move) for a plot and DIR/levels.json (the
+// levels' table that the engine, the page and the README read, the depths up
+// to --deepest, 9 unless given, that were not played as null), and prints
+// the table of ratings by depth.
 'use strict';
 
 const fs = require('fs');
@@ -57,7 +57,6 @@ if (options.ladder) {
   for (const line of fs.readFileSync(options.ladder, 'utf8').split('\n')) {
     if (line === '' || line.startsWith('#')) continue;
     const [name, rating, wins, draws, losses] = line.split(' | ').map((x) => x.trim());
-    if (rating === '') continue;
     for (const [n, score] of [[wins, 1], [draws, 0.5], [losses, 0]]) {
       for (let i = 0; i < Number(n); i++) count('pelvorn-uci-depth4', name, score);
     }
@@ -94,57 +93,70 @@ function solve(matrix, vector) {
 }
 const zeros = () => unknown.map(() => unknown.map(() => 0));
 
-// The information matrix at the current ratings, and the likelihood's slope.
-function information() {
+// Each pairing's score spreads by its games (a game's variance, e(1 - e)
+// less a quarter of the draw rate seen) and by TAU Elo that the games do not
+// explain and every pairing shares: stockfish's levels are not exactly the
+// ratings they are named, and a level may play its neighbour otherwise than
+// it plays the rest. With TAU = 0 this is the plain maximum-likelihood fit.
+const drawRate = (p) => p.draws / n(p);
+function variance(p, e, tau) {
+  const game = Math.max(e * (1 - e) - drawRate(p) / 4, e * (1 - e) / 4);
+  const slope = e * (1 - e) * SLOPE;
+  return game / n(p) + (slope * tau) ** 2;
+}
+// The information matrix at the current ratings, the likelihood's slope and
+// the pairings' chi-square (score less expectation over its spread).
+function information(tau) {
   const h = zeros();
   const g = unknown.map(() => 0);
+  let chi2 = 0;
   for (const p of list) {
     const e = expected(rating.get(p.a), rating.get(p.b));
-    const w = n(p) * e * (1 - e) * SLOPE;
-    const residual = points(p) - n(p) * e;
+    const v = variance(p, e, tau);
+    const d = e * (1 - e) * SLOPE;
+    const residual = points(p) / n(p) - e;
+    chi2 += residual ** 2 / v;
+    const w = (d * d) / v;
     const i = index.get(p.a);
     const j = index.get(p.b);
-    if (i !== undefined) { g[i] += residual; h[i][i] += w; }
-    if (j !== undefined) { g[j] -= residual; h[j][j] += w; }
+    if (i !== undefined) { g[i] += (d * residual) / v; h[i][i] += w; }
+    if (j !== undefined) { g[j] -= (d * residual) / v; h[j][j] += w; }
     if (i !== undefined && j !== undefined) { h[i][j] -= w; h[j][i] -= w; }
   }
-  return { h, g };
+  return { h, g, chi2 };
 }
-for (let step = 0; step < 100; step++) {
-  const { h, g } = information();
-  const delta = solve(h, g);
-  let largest = 0;
-  unknown.forEach((name, i) => {
-    const move = Math.max(-200, Math.min(200, delta[i]));
-    rating.set(name, rating.get(name) + move);
-    largest = Math.max(largest, Math.abs(move));
-  });
-  if (largest < 1e-6) break;
+function fit(tau) {
+  for (let step = 0; step < 100; step++) {
+    const { h, g } = information(tau);
+    const delta = solve(h, g);
+    let largest = 0;
+    unknown.forEach((name, i) => {
+      const move = Math.max(-200, Math.min(200, delta[i]));
+      rating.set(name, rating.get(name) + move);
+      largest = Math.max(largest, Math.abs(move));
+    });
+    if (largest < 1e-6) break;
+  }
+  return information(tau);
 }
-
-// The sandwich covariance (each pairing's own spread of results), widened by
-// sqrt(chi2 / dof) where the pairings disagree with the fit beyond chance.
-const { h } = information();
-const bread = unknown.map((_, i) => solve(h, unknown.map((__, k) => (k === i ? 1 : 0))));
-const meat = zeros();
-let chi2 = 0;
-for (const p of list) {
-  const e = expected(rating.get(p.a), rating.get(p.b));
-  const s = points(p) / n(p);
-  const spread = (p.wins * (1 - s) ** 2 + p.draws * (0.5 - s) ** 2 + p.losses * s ** 2) / n(p) || e * (1 - e);
-  chi2 += (points(p) - n(p) * e) ** 2 / (n(p) * spread);
-  const x = unknown.map(() => 0);
-  if (index.has(p.a)) x[index.get(p.a)] = 1;
-  if (index.has(p.b)) x[index.get(p.b)] = -1;
-  for (let i = 0; i < x.length; i++) for (let j = 0; j < x.length; j++) meat[i][j] += n(p) * spread * x[i] * x[j];
-}
+// TAU makes the chi-square equal its degrees of freedom (zero where the
+// games alone explain the scatter), found by halving.
 const dof = list.length - unknown.length;
-const widening = dof > 0 && chi2 / dof > 1 ? Math.sqrt(chi2 / dof) : 1;
-const margin = unknown.map((_, i) => {
-  let variance = 0;
-  for (let a = 0; a < unknown.length; a++) for (let b = 0; b < unknown.length; b++) variance += bread[i][a] * meat[a][b] * bread[b][i];
-  return widening * Z95 * Math.sqrt(variance);
-});
+const plain = fit(0);
+let tau = 0;
+if (dof > 0 && plain.chi2 > dof) {
+  let low = 0;
+  let high = 800;
+  for (let step = 0; step < 50; step++) {
+    tau = (low + high) / 2;
+    if (fit(tau).chi2 > dof) low = tau;
+    else high = tau;
+  }
+}
+const { h } = fit(tau);
+// The scatter at the fit's ratings, counted by the games alone.
+const alone = information(0).chi2;
+const margin = unknown.map((_, i) => Z95 * Math.sqrt(solve(h, unknown.map((__, k) => (k === i ? 1 : 0)))[i]));
 
 // The engine's time a move at DEPTH: the median of its own "info ... time"
 // over positions from the games (every seventh game, every tenth ply).
@@ -182,8 +194,12 @@ const md = ['# The levels: pelvorn-uci at each depth on stockfish\'s UCI_Elo sca
   'Made by `scripts/levels.sh` (the games) and `tools/match/levels.js` (the fit).', '',
   `One maximum-likelihood fit over ${list.reduce((sum, p) => sum + n(p), 0)} games in ${list.length} pairings, ` +
   `${unknown.length} ratings fitted at once (every level and every engine at a fixed depth), stockfish's levels ` +
-  `held at their UCI_Elo (100 ms a move). The fit's χ² = ${chi2.toFixed(1)} on ${dof} degree${dof === 1 ? '' : 's'} of freedom ` +
-  `(χ²/dof = ${(chi2 / dof).toFixed(2)}); the intervals are ${widening > 1 ? `widened ${widening.toFixed(2)} times by it` : 'not widened'}.`,
+  `held at their UCI_Elo (100 ms a move). Counted by their games alone, the pairings scatter around the fit with ` +
+  `χ² = ${alone.toFixed(1)} on ${dof} degree${dof === 1 ? '' : 's'} of freedom (χ²/dof = ${(alone / dof).toFixed(2)}). ` +
+  (tau > 0 ? `Each pairing is therefore counted with a spread of τ = ${tau.toFixed(0)} Elo beside its games', the same for ` +
+    'every pairing and set so that χ² equals its degrees of freedom: the intervals count the scatter between ' +
+    'stockfish\'s levels and between opponents, and narrow with more opponents, not with more games of the same ones.'
+    : 'The games alone explain that scatter, so the intervals are those of the games.'),
   '', '| depth | rating | 95 % interval | games | median time a move |', '|---|---|---|---|---|'];
 const dat = ['# depth, rating, low, high, median ms a move'];
 const table = [];
@@ -206,11 +222,14 @@ for (const name of unknown.filter((x) => !/^pelvorn-uci-depth/.test(x))) {
   md.push(`| ${name} | ${rating.get(name).toFixed(0)} | ${(rating.get(name) - margin[i]).toFixed(0)} to ` +
     `${(rating.get(name) + margin[i]).toFixed(0)} | ${games(name)} |`);
 }
-md.push('', 'The pairings (first player\'s wins, draws and losses; its score; the fit\'s expectation):', '',
-  '| first | second | +W =D −L | score | expected |', '|---|---|---|---|---|');
+md.push('', 'The pairings (first player\'s wins, draws and losses; its score; the fit\'s expectation; how far the ' +
+  'score is from it, in units of its spread by the games alone: the squares of that column add up to the χ² above):', '',
+  '| first | second | +W =D −L | score | expected | off the fit |', '|---|---|---|---|---|---|');
 for (const p of list) {
+  const e = expected(rating.get(p.a), rating.get(p.b));
+  const off = (points(p) / n(p) - e) / Math.sqrt(variance(p, e, 0));
   md.push(`| ${p.a} | ${p.b} | +${p.wins} =${p.draws} −${p.losses} | ${(100 * points(p) / n(p)).toFixed(1)} % | ` +
-    `${(100 * expected(rating.get(p.a), rating.get(p.b))).toFixed(1)} % |`);
+    `${(100 * e).toFixed(1)} % | ${off < 0 ? '−' : '+'}${Math.abs(off).toFixed(1)} |`);
 }
 const machine = path.join(options.results, 'machine.txt');
 if (fs.existsSync(machine)) {

@@ -533,12 +533,12 @@ function levels() {
   const half = (depth) => Number(new RegExp(`^\\| ${depth} \\| \\d+ \\| \\d+ to \\d+ \\(±(\\d+)\\)`, 'm').exec(table)[1]);
   assert.ok(half(2) > half(1) && half(1) > 20 && half(2) < 150, `±${half(1)}, ±${half(2)}`);
   assert.match(table, /^\| fairymax-depth2 \| 1600 \|/m);
-  assert.match(table, /The games alone explain that scatter/);
+  assert.match(table, /levels keep to their names and the games alone explain the scatter/);
 
   // Stockfish's levels that disagree: against 1500 depth 1 plays as 1600,
-  // against 1700 as 1700. The spread between them counts, so that four times
-  // the games of the same two levels hardly narrow the interval, where the
-  // games alone would halve it.
+  // against 1700 as 1700. How far the levels stray from their names counts,
+  // so that four times the games against the same two levels hardly narrow
+  // the interval, where the games alone would halve it.
   const scattered = (times) => {
     const dir = path.join(workdir, `scattered-${times}`);
     fs.mkdirSync(dir);
@@ -549,13 +549,13 @@ function levels() {
     assert.strictEqual(fitted.status, 0, fitted.stderr);
     const text = fs.readFileSync(path.join(dir, 'levels.md'), 'utf8');
     const row = /^\| 1 \| (\d+) \| \d+ to \d+ \(±(\d+)\)/m.exec(text);
-    return { rating: Number(row[1]), half: Number(row[2]), tau: Number((/τ = (\d+) Elo/.exec(text) || [0, 0])[1]), text };
+    return { rating: Number(row[1]), half: Number(row[2]), sigma: Number((/σ = (\d+) Elo/.exec(text) || [0, 0])[1]), text };
   };
   const once = scattered(1);
   const four = scattered(4);
   assert.ok(once.rating > 1630 && once.rating < 1670, once.text);
   assert.match(once.text, /χ² = [\d.]+ on 1 degree of freedom/);
-  assert.ok(once.tau > 0 && four.tau > once.tau, `τ ${once.tau}, ${four.tau}`);
+  assert.ok(once.sigma > 20 && four.sigma > 20, `σ ${once.sigma}, ${four.sigma}`);
   assert.ok(four.half > 0.75 * once.half && once.half > 50, `±${once.half}, ±${four.half}`);
 }
 

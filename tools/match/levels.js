@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The levels' ratings: one maximum-likelihood fit over all the games of the
 // levels' ladder (scripts/levels.sh), every engine without a known rating
-// fitted at once, stockfish's UCI_Elo levels held at their ratings.
+// fitted at once, stockfish's UCI_Elo levels drawn towards their names.
 //
 //   node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI] [--deepest N]
 //
@@ -69,7 +69,10 @@ const known = (name) => {
 };
 const names = [...new Set([...pairings.values()].flatMap((p) => [p.a, p.b]))];
 const unknown = names.filter((name) => known(name) === null).sort();
-const index = new Map(unknown.map((name, i) => [name, i]));
+// Stockfish's levels are fitted too, each drawn towards its UCI_Elo (below).
+const anchors = names.filter((name) => known(name) !== null).sort((a, b) => known(a) - known(b));
+const params = [...unknown, ...anchors];
+const index = new Map(params.map((name, i) => [name, i]));
 const rating = new Map(names.map((name) => [name, known(name) ?? 1500]));
 const list = [...pairings.values()];
 const n = (p) => p.wins + p.draws + p.losses;
@@ -91,72 +94,151 @@ function solve(matrix, vector) {
   }
   return m.map((row, i) => row[size] / row[i]);
 }
-const zeros = () => unknown.map(() => unknown.map(() => 0));
+const zeros = () => params.map(() => params.map(() => 0));
 
 // Each pairing's score spreads by its games (a game's variance, e(1 - e)
 // less a quarter of the draw rate seen) and by TAU Elo that the games do not
-// explain and every pairing shares: stockfish's levels are not exactly the
-// ratings they are named, and a level may play its neighbour otherwise than
-// it plays the rest. With TAU = 0 this is the plain maximum-likelihood fit.
+// explain, one TAU for each kind of pairing: against stockfish's levels;
+// between two of pelvorn-uci's levels, which may play each other otherwise
+// than they play the rest; and against the engines at a fixed depth.
+//
+// Stockfish's levels are not exactly the ratings they are named, and a level
+// that plays above its name does so against every opponent: each level's
+// rating is fitted with the rest, drawn towards its UCI_Elo by a normal
+// spread SIGMA that the fit finds from how far the levels stray (the
+// expectation-maximisation step of a random effect). Its mean stays where
+// the names put it, within SIGMA over the root of their number, and each
+// rating's interval carries that. With SIGMA and every TAU 0 this is the
+// plain maximum-likelihood fit with the levels held at their names.
+const KINDS = ['stockfish', 'levels', 'engines'];
+const kindOf = (p) => (known(p.a) !== null || known(p.b) !== null ? 'stockfish'
+  : /^pelvorn-uci-depth/.test(p.a) && /^pelvorn-uci-depth/.test(p.b) ? 'levels' : 'engines');
 const drawRate = (p) => p.draws / n(p);
 function variance(p, e, tau) {
   const game = Math.max(e * (1 - e) - drawRate(p) / 4, e * (1 - e) / 4);
   const slope = e * (1 - e) * SLOPE;
-  return game / n(p) + (slope * tau) ** 2;
+  return game / n(p) + (slope * (tau[kindOf(p)] ?? 0)) ** 2;
 }
-// The information matrix at the current ratings, the likelihood's slope and
-// the pairings' chi-square (score less expectation over its spread).
-function information(tau) {
+const NOSCATTER = { stockfish: 0, levels: 0, engines: 0 };
+// A level held at its name: a spread far below an Elo.
+const HELD = 1e-3;
+// The information matrix at the current ratings and the slope of the
+// log-likelihood with the levels' pull towards their names; for each
+// pairing the kind, its squared distance from the fit and its weight.
+function information(tau, sigma) {
   const h = zeros();
-  const g = unknown.map(() => 0);
-  let chi2 = 0;
+  const g = params.map(() => 0);
+  const rows = [];
   for (const p of list) {
     const e = expected(rating.get(p.a), rating.get(p.b));
     const v = variance(p, e, tau);
     const d = e * (1 - e) * SLOPE;
     const residual = points(p) / n(p) - e;
-    chi2 += residual ** 2 / v;
     const w = (d * d) / v;
     const i = index.get(p.a);
     const j = index.get(p.b);
-    if (i !== undefined) { g[i] += (d * residual) / v; h[i][i] += w; }
-    if (j !== undefined) { g[j] -= (d * residual) / v; h[j][j] += w; }
-    if (i !== undefined && j !== undefined) { h[i][j] -= w; h[j][i] -= w; }
+    g[i] += (d * residual) / v;
+    g[j] -= (d * residual) / v;
+    h[i][i] += w;
+    h[j][j] += w;
+    h[i][j] -= w;
+    h[j][i] -= w;
+    rows.push({ kind: kindOf(p), z2: residual ** 2 / v, w, i, j });
   }
-  return { h, g, chi2 };
+  const pull = 1 / Math.max(sigma, HELD) ** 2;
+  for (const name of anchors) {
+    const i = index.get(name);
+    h[i][i] += pull;
+    g[i] += (known(name) - rating.get(name)) * pull;
+  }
+  return { h, g, rows };
 }
-function fit(tau) {
+function inverse(matrix) {
+  const columns = params.map((_, k) => solve(matrix, params.map((__, i) => (i === k ? 1 : 0))));
+  return params.map((_, i) => params.map((__, k) => columns[k][i]));
+}
+// Per kind: its pairings, chi-square, and what chi-square is expected to be
+// where TAU is right: its pairings less their leverage (the share of the
+// fit they take).
+function scatter({ h, rows }) {
+  const inv = inverse(h);
+  const out = Object.fromEntries(KINDS.map((kind) => [kind, { pairings: 0, chi2: 0, expected: 0 }]));
+  for (const row of rows) {
+    const leverage = row.w * (inv[row.i][row.i] + inv[row.j][row.j] - 2 * inv[row.i][row.j]);
+    out[row.kind].pairings++;
+    out[row.kind].chi2 += row.z2;
+    out[row.kind].expected += 1 - leverage;
+  }
+  return out;
+}
+function fit(tau, sigma) {
   for (let step = 0; step < 100; step++) {
-    const { h, g } = information(tau);
+    const { h, g } = information(tau, sigma);
     const delta = solve(h, g);
     let largest = 0;
-    unknown.forEach((name, i) => {
+    params.forEach((name, i) => {
       const move = Math.max(-200, Math.min(200, delta[i]));
       rating.set(name, rating.get(name) + move);
       largest = Math.max(largest, Math.abs(move));
     });
     if (largest < 1e-6) break;
   }
-  return information(tau);
+  return information(tau, sigma);
 }
-// TAU makes the chi-square equal its degrees of freedom (zero where the
-// games alone explain the scatter), found by halving.
+// The plain fit, the levels held at their names, for the scatter that the
+// games alone leave.
 const dof = list.length - unknown.length;
-const plain = fit(0);
-let tau = 0;
-if (dof > 0 && plain.chi2 > dof) {
-  let low = 0;
-  let high = 800;
-  for (let step = 0; step < 50; step++) {
-    tau = (low + high) / 2;
-    if (fit(tau).chi2 > dof) low = tau;
-    else high = tau;
+const plain = scatter(fit(NOSCATTER, 0));
+const chi2Alone = KINDS.reduce((sum, kind) => sum + plain[kind].chi2, 0);
+// Then SIGMA and each TAU in turn until none moves: SIGMA squared becomes the
+// levels' mean squared distance from their names, their intervals counted;
+// each TAU makes its kind's chi-square what it is expected to be (zero where
+// the games alone explain the scatter), found by halving.
+const tau = { ...NOSCATTER };
+// Where the levels held at their names leave no more scatter than their
+// games explain, they keep to their names: SIGMA stays 0.
+const straying = anchors.length > 1 && plain.stockfish.chi2 > plain.stockfish.expected;
+let sigma = straying ? 50 : 0;
+for (let round = 0; round < 200; round++) {
+  let moved = 0;
+  if (straying) {
+    for (let step = 0; step < 20; step++) {
+      const inv = inverse(fit(tau, sigma).h);
+      const spread = anchors.reduce((sum, name) => {
+        const i = index.get(name);
+        return sum + (rating.get(name) - known(name)) ** 2 + inv[i][i];
+      }, 0) / anchors.length;
+      const next = Math.sqrt(spread);
+      moved = Math.max(moved, Math.abs(next - sigma));
+      sigma = next;
+    }
   }
+  for (const kind of KINDS) {
+    const before = tau[kind];
+    const excess = (t) => {
+      const s = scatter(fit({ ...tau, [kind]: t }, sigma))[kind];
+      return s.chi2 - s.expected;
+    };
+    if (excess(0) <= 1e-9) tau[kind] = 0;
+    else {
+      let low = 0;
+      let high = 800;
+      for (let step = 0; step < 40; step++) {
+        const mid = (low + high) / 2;
+        if (excess(mid) > 0) low = mid;
+        else high = mid;
+      }
+      tau[kind] = (low + high) / 2;
+    }
+    moved = Math.max(moved, Math.abs(tau[kind] - before));
+  }
+  if (moved < 0.05) break;
 }
-const { h } = fit(tau);
-// The scatter at the fit's ratings, counted by the games alone.
-const alone = information(0).chi2;
-const margin = unknown.map((_, i) => Z95 * Math.sqrt(solve(h, unknown.map((__, k) => (k === i ? 1 : 0)))[i]));
+const final = fit(tau, sigma);
+const covariance = inverse(final.h);
+const margin = params.map((_, i) => Z95 * Math.sqrt(covariance[i][i]));
+const alone = scatter(fit(tau, sigma));
+const held = plain;
 
 // The engine's time a move at DEPTH: the median of its own "info ... time"
 // over positions from the games (every seventh game, every tenth ply).
@@ -193,13 +275,24 @@ const games = (name) => list.filter((p) => p.a === name || p.b === name).reduce(
 const md = ['# The levels: pelvorn-uci at each depth on stockfish\'s UCI_Elo scale', '',
   'Made by `scripts/levels.sh` (the games) and `tools/match/levels.js` (the fit).', '',
   `One maximum-likelihood fit over ${list.reduce((sum, p) => sum + n(p), 0)} games in ${list.length} pairings, ` +
-  `${unknown.length} ratings fitted at once (every level and every engine at a fixed depth), stockfish's levels ` +
-  `held at their UCI_Elo (100 ms a move). Counted by their games alone, the pairings scatter around the fit with ` +
-  `χ² = ${alone.toFixed(1)} on ${dof} degree${dof === 1 ? '' : 's'} of freedom (χ²/dof = ${(alone / dof).toFixed(2)}). ` +
-  (tau > 0 ? `Each pairing is therefore counted with a spread of τ = ${tau.toFixed(0)} Elo beside its games', the same for ` +
-    'every pairing and set so that χ² equals its degrees of freedom: the intervals count the scatter between ' +
-    'stockfish\'s levels and between opponents, and narrow with more opponents, not with more games of the same ones.'
-    : 'The games alone explain that scatter, so the intervals are those of the games.'),
+  `${unknown.length} ratings fitted at once (every level and every engine at a fixed depth), with stockfish's ` +
+  `${anchors.length} level${anchors.length === 1 ? '' : 's'} (100 ms a move). Held at their UCI_Elo, stockfish's levels ` +
+  `leave the pairings χ² = ${chi2Alone.toFixed(1)} on ${dof} degree${dof === 1 ? '' : 's'} of freedom ` +
+  `(χ²/dof = ${(chi2Alone / dof).toFixed(2)}).`,
+  '', ...(sigma === 0 && KINDS.every((kind) => tau[kind] === 0)
+    ? ['Stockfish\'s levels keep to their names and the games alone explain the scatter, so the intervals are those of ' +
+      'the games.']
+    : [`So each of stockfish's levels is fitted as well, drawn towards its UCI_Elo by a normal spread σ that the fit ` +
+      `finds from how far the levels stray: σ = ${sigma.toFixed(0)} Elo. The scale stays where the levels' names put ` +
+      'it on average, which it knows to within σ over the root of their number, and every interval below carries ' +
+      'that. What the pairings still scatter beyond their games is counted by a spread τ for each kind of pairing, ' +
+      'set so that the kind\'s χ² is what its pairings, less the share of the fit they take, lead one to expect: ' +
+      'the intervals narrow with more opponents, not with more games against the same ones.']),
+  '', '| kind of pairing | pairings | χ², levels held at their names | χ² at the fit, by the games alone | expected | τ |',
+  '|---|---|---|---|---|---|',
+  ...KINDS.filter((kind) => held[kind].pairings > 0).map((kind) => `| ${{ stockfish: 'against stockfish\'s levels',
+    levels: 'between two levels', engines: 'against an engine at a fixed depth' }[kind]} | ${held[kind].pairings} | ` +
+    `${held[kind].chi2.toFixed(1)} | ${alone[kind].chi2.toFixed(1)} | ${alone[kind].expected.toFixed(1)} | ${tau[kind].toFixed(0)} Elo |`),
   '', '| depth | rating | 95 % interval | games | median time a move |', '|---|---|---|---|---|'];
 const dat = ['# depth, rating, low, high, median ms a move'];
 const table = [];
@@ -220,6 +313,13 @@ md.push('', 'The other engines, fitted with the levels:', '', '| engine | rating
 for (const name of unknown.filter((x) => !/^pelvorn-uci-depth/.test(x))) {
   const i = index.get(name);
   md.push(`| ${name} | ${rating.get(name).toFixed(0)} | ${(rating.get(name) - margin[i]).toFixed(0)} to ` +
+    `${(rating.get(name) + margin[i]).toFixed(0)} | ${games(name)} |`);
+}
+md.push('', 'Stockfish\'s levels at 100 ms a move, as the fit finds them:', '',
+  '| level | its UCI_Elo | fitted rating | 95 % interval | games |', '|---|---|---|---|---|');
+for (const name of anchors) {
+  const i = index.get(name);
+  md.push(`| ${name} | ${known(name)} | ${rating.get(name).toFixed(0)} | ${(rating.get(name) - margin[i]).toFixed(0)} to ` +
     `${(rating.get(name) + margin[i]).toFixed(0)} | ${games(name)} |`);
 }
 md.push('', 'The pairings (first player\'s wins, draws and losses; its score; the fit\'s expectation; how far the ' +
@@ -246,7 +346,8 @@ for (let depth = 1; depth <= deepest; depth++) {
 }
 json.sort((a, b) => a.depth - b.depth);
 const comment = 'pelvorn-uci\'s levels: the search depth of each, its rating on stockfish\'s UCI_Elo scale ' +
-  '(stockfish at 100 ms a move) with its 95 % interval, the games behind it and the median time of a move on the ' +
+  '(from games against stockfish\'s levels at 100 ms a move, each level fitted as well and drawn towards its name) ' +
+  'with its 95 % interval, the games behind it and the median time of a move on the ' +
   'ladder\'s machine; null: not rated. Filled from docs/levels.md (scripts/levels.sh, tools/match/levels.js). ' +
   'The one table that pelvorn-uci\'s UCI_Elo, the page\'s level chooser and the README read.';
 fs.writeFileSync(path.join(options.out, 'levels.json'), ['{', `  "comment": ${JSON.stringify(comment)},`, '  "default": 4,',

@@ -111,13 +111,10 @@ clean:
 # build/strength. SHARDS=N plays each match as N shards under GNU parallel
 # (SSHLOGINFILE=FILE: on its hosts). strength-plot only redraws from
 # docs/strength-results.txt into build/strength; strength-docs copies into
-# docs/ what was played: the ladder's figures (its plot as
-# strength-ladder.png) and the levels' (their plot, every level, as
-# strength.png).
-STRENGTH_FIGURES = strength-results.txt strength.md strength.dat
-# The levels' figures, docs/levels.json among them: the table the engine builds with.
-LEVELS_FIGURES = levels.md levels.dat levels.json
-
+# docs/ what was played: the levels' fit, every level, as strength.md,
+# strength.dat and strength.png, with levels.json, the table the engine
+# builds with; the ladder's counts as strength-results.txt, its table, data
+# and plot as strength-ladder.*.
 strength:
 	scripts/setup.sh strength
 	$(MAKE) build64
@@ -128,11 +125,11 @@ strength-plot:
 
 strength-docs:
 	if [ -f build/strength/strength-results.txt ]; then \
-	  for figure in $(STRENGTH_FIGURES); do cp build/strength/$$figure docs/$$figure || exit 1; done; \
-	  cp build/strength/strength.png docs/strength-ladder.png; fi
+	  cp build/strength/strength-results.txt docs/ && \
+	  for kind in md dat png; do cp build/strength/strength.$$kind docs/strength-ladder.$$kind || exit 1; done; fi
 	if [ -f build/strength/levels/levels.json ]; then \
-	  for figure in $(LEVELS_FIGURES); do cp build/strength/levels/$$figure docs/$$figure || exit 1; done; \
-	  cp build/strength/levels/levels.png docs/strength.png; fi
+	  cp build/strength/levels/levels.json docs/ && \
+	  for kind in md dat png; do cp build/strength/levels/levels.$$kind docs/strength.$$kind || exit 1; done; fi
 
 # The levels: pelvorn-uci at each depth against stockfish's levels, engines
 # at low depths and its neighbours, under GNU parallel (CONCURRENCY=6 games

@@ -569,7 +569,8 @@ function strengthPlot() {
   }
   const top = path.join(HERE, '..', '..');
   const docs = path.join(top, 'docs');
-  const figures = ['strength-results.txt', 'strength.md', 'strength.dat', 'strength.png'];
+  const figures = ['strength-results.txt', 'strength-ladder.md', 'strength-ladder.dat', 'strength-ladder.png',
+    'strength.md', 'strength.dat', 'strength.png', 'levels.json'];
   const before = figures.map((name) => fs.readFileSync(path.join(docs, name)));
   const out = path.join(workdir, 'figures');
   const run = spawnSync('bash', [path.join(top, 'scripts', 'strength.sh'), '--plot', path.join(docs, 'strength-results.txt'), out],

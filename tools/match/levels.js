@@ -348,7 +348,7 @@ json.sort((a, b) => a.depth - b.depth);
 const comment = 'pelvorn-uci\'s levels: the search depth of each, its rating on stockfish\'s UCI_Elo scale ' +
   '(from games against stockfish\'s levels at 100 ms a move, each level fitted as well and drawn towards its name) ' +
   'with its 95 % interval, the games behind it and the median time of a move on the ' +
-  'ladder\'s machine; null: not rated. Filled from docs/levels.md (scripts/levels.sh, tools/match/levels.js). ' +
+  'ladder\'s machine; null: not rated. Filled from docs/strength.md (scripts/levels.sh, tools/match/levels.js). ' +
   'The one table that pelvorn-uci\'s UCI_Elo, the page\'s level chooser and the README read.';
 fs.writeFileSync(path.join(options.out, 'levels.json'), ['{', `  "comment": ${JSON.stringify(comment)},`, '  "default": 4,',
   '  "levels": [', json.map((level) => `    ${JSON.stringify(level).replace(/,"/g, ', "').replace(/":/g, '": ')}`).join(',\n'),

@@ -9,8 +9,10 @@
 // PELVORN_WEB_MODULES: the node_modules holding playwright-core (the web
 // tests install it, build/32/tests/web/node_modules by default);
 // PELVORN_BENCH_WEB: the bench; PELVORN_CHROMIUM: the browser, else the
-// first chromium on PATH. The page's clock is Chromium's, coarsened to
-// 0.1 ms, well under the few milliseconds of a decision.
+// first chromium on PATH. The report is of a run after two seconds of
+// untimed rounds (see below). The page's clock
+// is Chromium's, coarsened to 0.1 ms, well under the few milliseconds of a
+// decision.
 'use strict';
 
 const fs = require('fs');
@@ -50,6 +52,14 @@ async function main() {
     const { lines, status } = await page.evaluate(async (count) => {
       const printed = [];
       const program = await createPelvornBench({ print: (line) => printed.push(line), printErr: (line) => printed.push(line) });
+      // Two seconds of rounds untimed first: V8 starts the code in its
+      // baseline compiler and compiles the hot functions again, optimised,
+      // in the background, which on a busy core takes longer than a round.
+      const start = performance.now();
+      do {
+        if (program.callMain(['1']) !== 0) return { lines: printed, status: 1 };
+      } while (performance.now() - start < 2000);
+      printed.length = 0;
       return { lines: printed, status: program.callMain([String(count)]) };
     }, rounds);
     process.stdout.write(lines.map((line) => `${line}\n`).join(''));

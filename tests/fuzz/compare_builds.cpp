@@ -62,8 +62,7 @@ std::vector<INPUT> SEEDEDGAMES(int AGAMES, unsigned ASEED) {
     std::vector<INPUT> INPUTS;
     for (int FIRSTGAME = 0; FIRSTGAME < AGAMES; FIRSTGAME += GAMESPERINPUT) {
         const int LASTGAME = std::min(AGAMES, FIRSTGAME + GAMESPERINPUT) - 1;
-        INPUT IN{"seeded games " + std::to_string(ASEED + FIRSTGAME) + " to " + std::to_string(ASEED + LASTGAME),
-                 ""};
+        INPUT IN{"seeded games " + std::to_string(ASEED + FIRSTGAME) + " to " + std::to_string(ASEED + LASTGAME), ""};
         for (int GAME = FIRSTGAME; GAME <= LASTGAME; GAME++) {
             std::mt19937 RANDOM(ASEED + static_cast<unsigned>(GAME));
             REFERENCE::POSITION POSITION = REFERENCE::START();

@@ -147,8 +147,9 @@ struct PAWNENTRYTYPE {
     SQUARESET PASSED;    // of the other pieces, by the kind of terms
 };
 
-// 1024 entries, indexed by the top PAWNTABLEBITS bits of a 32-bit key.
-constexpr int PAWNTABLEBITS = 10;
+// 4096 entries, indexed by the top PAWNTABLEBITS bits of a 32-bit key: 160
+// KB, within a core's second-level cache.
+constexpr int PAWNTABLEBITS = 12;
 CHECKEDTABLE<PAWNENTRYTYPE, 0, (1 << PAWNTABLEBITS) - 1> PAWNTABLE;
 
 // The flags a verdict reads; FILLED keeps every filled entry's flags above 0.

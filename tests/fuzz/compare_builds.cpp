@@ -6,13 +6,18 @@
 //
 //   pelvorn-compare-builds FIRST SECOND [--jobs N] [--commands N]
 //                          [--sessions DIR]... [--moves DIR]...
+//                          [--games N [--seed S]]
 //
 // --sessions: each file is a command stream as it is (the session and
 // reader targets' inputs). --moves: each file is a move-input target's
 // input, run as the session of its steps: "force", then each text or "new"
 // on a line of its own. --commands N runs only the first N commands of
-// each input (the engine pauses 10 ms after each). Ends with 0 when all
-// agree, 1 when some differ, 77 when a binary is missing.
+// each input (the engine pauses 10 ms after each). --games N adds N
+// seeded games, five to an engine process: a random opening of up to
+// eleven legal plies (drawn on the tests' own board, reference_game.h),
+// then the engine plays both sides for thirty plies, its assessment shown
+// after each; --commands does not cut them. Ends with 0 when all agree, 1
+// when some differ, 77 when a binary is missing.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,12 +26,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "move_steps.h"
 #include "reading_rules.h"
+#include "reference_game.h"
 #include "support/engine_process.h"
 
 namespace {
@@ -45,6 +53,35 @@ std::string MOVESESSION(const std::string& ABYTES) {
     for (const MOVESTEPS::STEP& S : MOVESTEPS::ALLSTEPS(DATA, ABYTES.size()))
         SESSION += (S.NEW ? "new" : S.TEXT) + "\n";
     return SESSION;
+}
+
+// AGAMES seeded games from ASEED on, GAMESPERINPUT to an input: "new", a
+// random opening, then "go" and "display-assessment" for each engine ply.
+std::vector<INPUT> SEEDEDGAMES(int AGAMES, unsigned ASEED) {
+    constexpr int GAMESPERINPUT = 5, MAXOPENING = 11, ENGINEPLIES = 30;
+    std::vector<INPUT> INPUTS;
+    for (int FIRSTGAME = 0; FIRSTGAME < AGAMES; FIRSTGAME += GAMESPERINPUT) {
+        const int LASTGAME = std::min(AGAMES, FIRSTGAME + GAMESPERINPUT) - 1;
+        INPUT IN{"seeded games " + std::to_string(ASEED + FIRSTGAME) + " to " + std::to_string(ASEED + LASTGAME), ""};
+        for (int GAME = FIRSTGAME; GAME <= LASTGAME; GAME++) {
+            std::mt19937 RANDOM(ASEED + static_cast<unsigned>(GAME));
+            REFERENCE::POSITION POSITION = REFERENCE::START();
+            IN.BYTES += "new\n";
+            const int OPENING = static_cast<int>(RANDOM() % (MAXOPENING + 1));
+            for (int PLY = 0; PLY < OPENING; PLY++) {
+                REFERENCE::MOVELIST MOVES;
+                REFERENCE::LEGALMOVES(POSITION, MOVES);
+                if (MOVES.empty()) break;
+                const REFERENCE::MOVE& MOVE = MOVES.MOVES[RANDOM() % MOVES.size()];
+                IN.BYTES += REFERENCE::MOVETEXT(MOVE) + "\n";
+                REFERENCE::MAKE(POSITION, MOVE);
+            }
+            for (int PLY = 0; PLY < ENGINEPLIES; PLY++) IN.BYTES += "go\ndisplay-assessment\n";
+        }
+        IN.BYTES += "display-board\nquit\n";
+        INPUTS.push_back(IN);
+    }
+    return INPUTS;
 }
 
 // The first ACOMMANDS commands of a stream, as a pipe reads them.
@@ -108,7 +145,7 @@ std::string COMPARE(const EngineRun& AONE, const EngineRun& ATWO) {
 [[noreturn]] void USAGE() {
     std::fputs(
         "usage: pelvorn-compare-builds FIRST SECOND [--jobs N] [--commands N]"
-        " [--sessions DIR]... [--moves DIR]...\n",
+        " [--sessions DIR]... [--moves DIR]... [--games N [--seed S]]\n",
         stderr);
     std::exit(2);
 }
@@ -122,6 +159,8 @@ int main(int AARGC, char** AARGV) {
     unsigned JOBS = 8;
     std::size_t COMMANDS = 0;
     std::vector<INPUT> INPUTS;
+    int GAMES = 0;
+    unsigned SEED = 1;
     for (int I = 3; I < AARGC; I++) {
         const std::string OPTION = AARGV[I];
         if (I + 1 >= AARGC) USAGE();
@@ -130,6 +169,10 @@ int main(int AARGC, char** AARGV) {
             JOBS = static_cast<unsigned>(std::max(1, std::atoi(VALUE.c_str())));
         } else if (OPTION == "--commands") {
             COMMANDS = static_cast<std::size_t>(std::max(0, std::atoi(VALUE.c_str())));
+        } else if (OPTION == "--games") {
+            GAMES = std::max(0, std::atoi(VALUE.c_str()));
+        } else if (OPTION == "--seed") {
+            SEED = static_cast<unsigned>(std::strtoul(VALUE.c_str(), nullptr, 10));
         } else if (OPTION == "--sessions" || OPTION == "--moves") {
             for (const std::string& PATH : FILESIN(VALUE)) {
                 const std::string BYTES = readFile(PATH);
@@ -157,12 +200,13 @@ int main(int AARGC, char** AARGV) {
         std::printf("compare-builds: these are not the two builds of one engine\n");
         return 1;
     }
+    if (COMMANDS > 0)
+        for (INPUT& IN : INPUTS) IN.BYTES = FIRSTCOMMANDS(IN.BYTES, COMMANDS);
+    for (INPUT& IN : SEEDEDGAMES(GAMES, SEED)) INPUTS.push_back(std::move(IN));
     if (INPUTS.empty()) {
         std::printf("compare-builds: no inputs\n");
         return 1;
     }
-    if (COMMANDS > 0)
-        for (INPUT& IN : INPUTS) IN.BYTES = FIRSTCOMMANDS(IN.BYTES, COMMANDS);
 
     // The engine mostly sleeps between commands, so many run at once.
     std::atomic<std::size_t> NEXT{0}, DIFFERENT{0};

@@ -63,6 +63,17 @@ matches=(
     "7|200|$(stockfish 1950)"
     "7|200|$(stockfish 2050)"
     "7|60|$(stockfish 2150)"
+    "8|20|$(stockfish 2000)"
+    "2|120|$(stockfish 1400)"
+    "3|120|$(stockfish 1400)"
+    "3|120|$(stockfish 1500)"
+    "4|120|$(stockfish 1600)"
+    "5|120|$(stockfish 1700)"
+    "5|120|$(stockfish 1800)"
+    "6|120|$(stockfish 1800)"
+    "6|120|$(stockfish 1900)"
+    "7|120|$(stockfish 1900)"
+    "7|120|$(stockfish 2000)"
     "5|60|glaurung-depth3||cmd=/usr/games/glaurung proto=uci depth=3"
     "6|60|toga2-depth3||cmd=/usr/games/toga2 proto=uci depth=3"
     "7|60|toga2-depth3||cmd=/usr/games/toga2 proto=uci depth=3"
@@ -130,5 +141,6 @@ done
 # The fit, with the strength ladder's games of pelvorn (pelvorn-uci at depth
 # 4) against stockfish's levels, and the engine's time a move at each depth.
 node tools/match/levels.js --results "$results" --out "$results" --ladder docs/strength-results.txt --engine "$uci"
-gnuplot -e "dir='$results'" tools/match/levels.gp
+# The plot, with the ratings at the calibrated clock (docs/strength-calibrated.md).
+gnuplot -e "dir='$results'" -e "calibrated='$(realpath docs/strength-calibrated.dat)'" tools/match/levels.gp
 exit $status

@@ -323,7 +323,7 @@ for (const name of anchors) {
     `${(rating.get(name) + margin[i]).toFixed(0)} | ${games(name)} |`);
 }
 md.push('', 'The pairings (first player\'s wins, draws and losses; its score; the fit\'s expectation; how far the ' +
-  'score is from it, in units of its spread by the games alone: the squares of that column add up to the χ² above):', '',
+  'score is from it, in units of its spread by the games alone: the squares of that column add up to the χ² at the fit, by the games alone, above):', '',
   '| first | second | +W =D −L | score | expected | off the fit |', '|---|---|---|---|---|---|');
 for (const p of list) {
   const e = expected(rating.get(p.a), rating.get(p.b));

@@ -237,8 +237,7 @@ for (let round = 0; round < 200; round++) {
 const final = fit(tau, sigma);
 const covariance = inverse(final.h);
 const margin = params.map((_, i) => Z95 * Math.sqrt(covariance[i][i]));
-const alone = scatter(fit(tau, sigma));
-const held = plain;
+const atFit = scatter(final);
 
 // The engine's time a move at DEPTH: the median of its own "info ... time"
 // over positions from the games (every seventh game, every tenth ply).
@@ -288,11 +287,11 @@ const md = ['# The levels: pelvorn-uci at each depth on stockfish\'s UCI_Elo sca
       'that. What the pairings still scatter beyond their games is counted by a spread τ for each kind of pairing, ' +
       'set so that the kind\'s χ² is what its pairings, less the share of the fit they take, lead one to expect: ' +
       'the intervals narrow with more opponents, not with more games against the same ones.']),
-  '', '| kind of pairing | pairings | χ², levels held at their names | χ² at the fit, by the games alone | expected | τ |',
+  '', '| kind of pairing | pairings | χ², levels held at their names | χ² at the fit, τ counted | expected | τ |',
   '|---|---|---|---|---|---|',
-  ...KINDS.filter((kind) => held[kind].pairings > 0).map((kind) => `| ${{ stockfish: 'against stockfish\'s levels',
-    levels: 'between two levels', engines: 'against an engine at a fixed depth' }[kind]} | ${held[kind].pairings} | ` +
-    `${held[kind].chi2.toFixed(1)} | ${alone[kind].chi2.toFixed(1)} | ${alone[kind].expected.toFixed(1)} | ${tau[kind].toFixed(0)} Elo |`),
+  ...KINDS.filter((kind) => plain[kind].pairings > 0).map((kind) => `| ${{ stockfish: 'against stockfish\'s levels',
+    levels: 'between two levels', engines: 'against an engine at a fixed depth' }[kind]} | ${plain[kind].pairings} | ` +
+    `${plain[kind].chi2.toFixed(1)} | ${atFit[kind].chi2.toFixed(1)} | ${atFit[kind].expected.toFixed(1)} | ${tau[kind].toFixed(0)} Elo |`),
   '', '| depth | rating | 95 % interval | games | median time a move |', '|---|---|---|---|---|'];
 const dat = ['# depth, rating, low, high, median ms a move'];
 const table = [];
@@ -323,7 +322,7 @@ for (const name of anchors) {
     `${(rating.get(name) + margin[i]).toFixed(0)} | ${games(name)} |`);
 }
 md.push('', 'The pairings (first player\'s wins, draws and losses; its score; the fit\'s expectation; how far the ' +
-  'score is from it, in units of its spread by the games alone: the squares of that column add up to the χ² at the fit, by the games alone, above):', '',
+  'score is from it, in units of its spread by the games alone: its square is the pairing\'s share of that χ² by the games alone):', '',
   '| first | second | +W =D −L | score | expected | off the fit |', '|---|---|---|---|---|---|');
 for (const p of list) {
   const e = expected(rating.get(p.a), rating.get(p.b));

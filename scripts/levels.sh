@@ -63,7 +63,7 @@ matches=(
     "7|200|$(stockfish 1950)"
     "7|200|$(stockfish 2050)"
     "7|60|$(stockfish 2150)"
-    "8|20|$(stockfish 2000)"
+    "8|40|$(stockfish 2000)"
     "2|120|$(stockfish 1400)"
     "3|120|$(stockfish 1400)"
     "3|120|$(stockfish 1500)"
@@ -77,8 +77,17 @@ matches=(
     "5|60|glaurung-depth3||cmd=/usr/games/glaurung proto=uci depth=3"
     "6|60|toga2-depth3||cmd=/usr/games/toga2 proto=uci depth=3"
     "7|60|toga2-depth3||cmd=/usr/games/toga2 proto=uci depth=3"
-    "8|20|$(stockfish 1950)"
+    "8|60|$(stockfish 1950)"
     "8|20|$(stockfish 2050)"
+    "3|120|$(stockfish 1600)"
+    "7|120|$(stockfish 1800)"
+    "7|60|$(stockfish 1925)"
+    "7|60|$(stockfish 2100)"
+    "8|60|$(stockfish 1850)"
+    "8|60|$(stockfish 1875)"
+    "8|60|$(stockfish 1900)"
+    "8|60|$(stockfish 1925)"
+    "8|40|$(stockfish 2100)"
 )
 # Each level against the next one down, both at their depths (depth 8 is
 # rated against stockfish alone: its games take minutes).

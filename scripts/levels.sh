@@ -87,6 +87,8 @@ matches=(
     "8|60|$(stockfish 1875)"
     "8|60|$(stockfish 1900)"
     "8|60|$(stockfish 1925)"
+    "8|40|$(stockfish 1975)"
+    "8|40|$(stockfish 2025)"
     "8|40|$(stockfish 2100)"
 )
 # Each level against the next one down, both at their depths (depth 8 is

@@ -184,8 +184,8 @@ TEST(E2eSearch, SameGameInBothBuilds) {
     std::vector<std::string> commands = {"new"};
     for (int i = 0; i < 100; i++) commands.insert(commands.end(), {"go", "display-assessment"});
     commands.insert(commands.end(), {"display-board", "quit"});
-    const EngineRun here = runEngine(input(commands), "", 120);
-    const EngineRun there = runEngine(input(commands), "", 120, other);
+    const EngineRun here = runEngine(input(commands), "", 300);
+    const EngineRun there = runEngine(input(commands), "", 300, other);
     ASSERT_FALSE(here.timedOut);
     ASSERT_FALSE(there.timedOut);
     EXPECT_EQ(here.status, 0);

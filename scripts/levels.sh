@@ -13,7 +13,7 @@
 # RESULTS-DIR (build/strength/levels unless given) keeps the PGNs; a run that
 # stops goes on from the games there. PELVORN_UCI: the engine
 # (build/64/pelvorn-uci); CONCURRENCY (default 6) games at once; DEPTHS
-# (default "1 2 3 4 5 6 7 8") the levels played; SHARDS (default 6) per
+# (default "1 2 3 4 5 6 7 8 9") the levels played; SHARDS (default 6) per
 # match, which a run that goes on must keep; SSHLOGINS: parallel's
 # --sshloginfile, each host with this checkout, build/match and the engines
 # at the same paths (each shard's PGN is brought back); ONLY: a pattern of
@@ -25,7 +25,7 @@ results=$(realpath -m "${1:-build/strength/levels}")
 uci=$(realpath -m "${PELVORN_UCI:-build/64/pelvorn-uci}")
 jobs=${CONCURRENCY:-6}
 shards=${SHARDS:-6}
-depths=${DEPTHS:-1 2 3 4 5 6 7 8}
+depths=${DEPTHS:-1 2 3 4 5 6 7 8 9}
 modules=build/match
 [ -x "$uci" ] || { echo "levels: no engine at $uci (make build64)" >&2; exit 1; }
 command -v parallel >/dev/null || { echo "levels: GNU parallel is missing (apt-get install parallel)" >&2; exit 1; }
@@ -91,9 +91,17 @@ matches=(
     "8|40|$(stockfish 2025)"
     "8|20|$(stockfish 2050)"
     "8|40|$(stockfish 2100)"
+    "9|18|$(stockfish 1925)"
+    "9|18|$(stockfish 1950)"
+    "9|18|$(stockfish 1975)"
+    "9|18|$(stockfish 2000)"
+    "9|18|$(stockfish 2025)"
+    "9|18|$(stockfish 2050)"
+    "9|18|$(stockfish 2100)"
+    "9|18|$(stockfish 2150)"
 )
-# Each level against the next one down, both at their depths (depth 8 is
-# rated against stockfish alone: its games take minutes).
+# Each level against the next one down, both at their depths (depths 8 and 9
+# are rated against stockfish alone: their games take many minutes).
 for depth in $depths; do
     [ "$depth" -gt 1 ] && [ "$depth" -lt 8 ] || continue
     matches+=("$depth|120|pelvorn-uci-depth$((depth - 1))||cmd=$uci proto=uci depth=$((depth - 1))")
@@ -116,6 +124,9 @@ for entry in "${matches[@]}"; do
     command=${command#cmd=}
     [ -x "$command" ] || { echo "levels: $command is missing, $name left out" >&2; continue; }
     match=depth$depth-$name
+    # A move's limit guards against a hung engine; depth 8's hardest move
+    # takes about a minute here, and depth 9's several.
+    timeout=$((depth >= 9 ? 600000 : 60000))
     # shellcheck disable=SC2053  # ONLY is a pattern
     [[ $match == ${ONLY:-*} ]] || continue
     played+=("$match")
@@ -123,7 +134,7 @@ for entry in "${matches[@]}"; do
     args=(--modules "$(realpath "$modules/node_modules")" --quiet
           --engine cmd="$uci" proto=uci depth="$depth" name="pelvorn-uci-depth$depth"
           --engine $settings name="$name"
-          --openings "$(realpath tools/match/openings.txt)" --games "$games" --timeout 60000
+          --openings "$(realpath tools/match/openings.txt)" --games "$games" --timeout "$timeout"
           --event "pelvorn-uci-depth$depth - $name")
     printf '%s\n' "${args[@]}" >"$results/queue/$match.args"
     mkdir -p "$results/$match.shards"

@@ -17,7 +17,9 @@
 # match, which a run that goes on must keep; SSHLOGINS: parallel's
 # --sshloginfile, each host with this checkout, build/match and the engines
 # at the same paths (each shard's PGN is brought back); ONLY: a pattern of
-# the matches to play (depth5-*, say), the others left as they are.
+# the matches to play (depth5-*, say), the others left as they are; TIMES:
+# an earlier levels.dat whose times a move are kept, the depths it lacks
+# timed again (timing depth 9 takes a quarter of an hour).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -163,7 +165,9 @@ done
 
 # The fit, with the strength ladder's games of pelvorn (pelvorn-uci at depth
 # 4) against stockfish's levels, and the engine's time a move at each depth.
-node tools/match/levels.js --results "$results" --out "$results" --ladder docs/strength-results.txt --engine "$uci"
+times=()
+[ -z "${TIMES:-}" ] || times=(--times "$(realpath "$TIMES")")
+node tools/match/levels.js --results "$results" --out "$results" --ladder docs/strength-results.txt --engine "$uci" "${times[@]}"
 # The plot, with the ratings at the calibrated clock (docs/strength-calibrated.md).
 gnuplot -e "dir='$results'" -e "calibrated='$(realpath docs/strength-calibrated.dat)'" tools/match/levels.gp
 exit $status

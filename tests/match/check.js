@@ -534,6 +534,22 @@ function levels() {
   assert.ok(half(2) > half(1) && half(1) > 20 && half(2) < 150, `±${half(1)}, ±${half(2)}`);
   assert.match(table, /^\| fairymax-depth2 \| 1600 \|/m);
   assert.match(table, /levels keep to their names and the games alone explain the scatter/);
+  // Untimed depths are -1 in levels.dat, and --times takes an earlier
+  // file's times as they stand: 0 is under a millisecond, -1 still untimed.
+  assert.deepStrictEqual(fs.readFileSync(path.join(workdir, 'levels.dat'), 'utf8').trim().split('\n').slice(1)
+    .map((line) => line.split(' ')[4]), ['-1.0', '-1.0']);
+  for (const [times, one, two] of [['1 0 0 0 7\n2 0 0 0 -1\n', '7 ms', ''], ['# depth\n1 0 0 0 0\n2 0 0 0 2639\n', 'under 1 ms', '2639 ms']]) {
+    const dir = path.join(workdir, `times-${one.replace(/\W/g, '')}`);
+    fs.writeFileSync(`${dir}.dat`, times);
+    const timed = spawnSync(process.execPath, [path.join(HERE, '..', '..', 'tools', 'match', 'levels.js'),
+      '--results', results, '--out', dir, '--times', `${dir}.dat`], { encoding: 'utf8' });
+    assert.strictEqual(timed.status, 0, timed.stderr);
+    const md = fs.readFileSync(path.join(dir, 'levels.md'), 'utf8');
+    assert.match(md, new RegExp(`^\\| 1 \\| .* \\| 400 \\| ${one} \\|$`, 'm'));
+    assert.match(md, new RegExp(`^\\| 2 \\| .* \\| 100 \\| ${two} \\|$`, 'm'));
+    const json = JSON.parse(fs.readFileSync(path.join(dir, 'levels.json'), 'utf8'));
+    assert.deepStrictEqual(json.levels.slice(0, 2).map((level) => level.time), [one, two || null]);
+  }
 
   // Stockfish's levels that disagree: against 1500 depth 1 plays as 1600,
   // against 1700 as 1700. How far the levels stray from their names counts,

@@ -3,16 +3,18 @@
 // levels' ladder (scripts/levels.sh), every engine without a known rating
 // fitted at once, stockfish's UCI_Elo levels drawn towards their names.
 //
-//   node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI] [--deepest N]
+//   node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI] [--times DAT] [--deepest N]
 //
 // DIR holds the ladder's PGNs (each game names its players in White and
 // Black; a name "stockfish-N" is the level N). --ladder adds the counts of
 // the strength ladder (docs/strength-results.txt: pelvorn, which is
 // pelvorn-uci at depth 4, against stockfish's levels and the engines at a fixed
 // depth). --engine times the engine's moves at each depth over positions of
-// the games played: the median of what its own info lines say. Writes
-// DIR/levels.md (the table, the fit, its chi-square), DIR/levels.dat (depth,
-// rating, low, high, median ms a move) for a plot and DIR/levels.json (the
+// the games played: the median of what its own info lines say. --times
+// takes the times of the depths it lists from an earlier levels.dat instead
+// (depth 9 takes a quarter of an hour to time). Writes DIR/levels.md (the
+// table, the fit, its chi-square), DIR/levels.dat (depth, rating, low, high,
+// median ms a move, -1 where not timed) for a plot and DIR/levels.json (the
 // levels' table that the engine, the page and the README read, the depths up
 // to --deepest, 9 unless given, that were not played as null), and prints
 // the table of ratings by depth.
@@ -30,8 +32,8 @@ const expected = (a, b) => 1 / (1 + 10 ** ((b - a) / 400));
 
 const options = readArgs(process.argv.slice(2), {
   program: 'levels',
-  usage: 'node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI] [--deepest N]',
-  options: { results: 'path!', out: 'path!', ladder: 'path', engine: 'path', deepest: ['integer', 9] },
+  usage: 'node levels.js --results DIR --out DIR [--ladder FILE] [--engine PELVORN-UCI] [--times DAT] [--deepest N]',
+  options: { results: 'path!', out: 'path!', ladder: 'path', engine: 'path', times: 'path', deepest: ['integer', 9] },
 });
 
 // Pairings: { a, b, wins, draws, losses } from a's side.
@@ -240,8 +242,17 @@ const margin = params.map((_, i) => Z95 * Math.sqrt(covariance[i][i]));
 const atFit = scatter(final);
 
 // The engine's time a move at DEPTH: the median of its own "info ... time"
-// over positions from the games (every seventh game, every tenth ply).
+// over positions from the games (every seventh game, every tenth ply), or
+// as an earlier levels.dat (--times) gives it.
+const timed = new Map();
+if (options.times) {
+  for (const line of fs.readFileSync(options.times, 'utf8').split('\n')) {
+    const fields = line.trim().split(/\s+/);
+    if (fields.length >= 5 && !line.startsWith('#') && Number(fields[4]) >= 0) timed.set(Number(fields[0]), Number(fields[4]));
+  }
+}
 function medianTime(depth) {
+  if (timed.has(depth)) return timed.get(depth);
   if (!options.engine) return null;
   const { Chess } = require(path.join(__dirname, '..', '..', 'build', 'match', 'node_modules', 'chess.js'));
   const lines = ['uci'];
@@ -302,7 +313,7 @@ for (const level of levels) {
   const ms = medianTime(level.depth);
   md.push(`| ${level.depth} | ${r.toFixed(0)} | ${(r - margin[i]).toFixed(0)} to ${(r + margin[i]).toFixed(0)} (±${margin[i].toFixed(0)}) | ` +
     `${games(level.name)} | ${ms === null ? '' : ms === 0 ? 'under 1 ms' : `${ms} ms`} |`);
-  dat.push([level.depth, r, r - margin[i], r + margin[i], ms ?? 0].map((x) => (typeof x === 'number' ? x.toFixed(1) : x)).join(' '));
+  dat.push([level.depth, r, r - margin[i], r + margin[i], ms ?? -1].map((x) => (typeof x === 'number' ? x.toFixed(1) : x)).join(' '));
   table.push(`{${level.depth}, ${r.toFixed(0)}}`);
   json.push({ depth: level.depth, rating: Math.round(r), low: Math.round(r - margin[i]), high: Math.round(r + margin[i]),
     games: games(level.name), time: ms === null ? null : ms === 0 ? 'under 1 ms' : `${ms} ms` });

@@ -115,7 +115,9 @@ cmake -DNPM=npm -DSOURCE=tools/match -DDESTINATION="$modules" -P cmake/npm-ci.cm
     >"$results/machine.txt"
 
 # The queue: a line per shard (its PGN, K/N, the file of the match's
-# arguments, one a line), the deepest levels first, since they take longest.
+# arguments, one a line), the deepest levels first, since they take longest,
+# and a depth's matches in turn, shard 1 of each, then shard 2, so that a run
+# stopped early has played some games of every match.
 queue=$results/queue/jobs-$$.tsv
 : >"$queue"
 played=()
@@ -141,11 +143,11 @@ for entry in "${matches[@]}"; do
     printf '%s\n' "${args[@]}" >"$results/queue/$match.args"
     mkdir -p "$results/$match.shards"
     for k in $(seq "$shards"); do
-        printf '%s\t%s\t%s\t%s\n' "$depth" "$results/$match.shards/$k-of-$shards.pgn" "$k/$shards" \
+        printf '%s\t%s\t%s\t%s\t%s\n' "$depth" "$k" "$results/$match.shards/$k-of-$shards.pgn" "$k/$shards" \
             "$results/queue/$match.args" >>"$queue"
     done
 done
-sort -t$'\t' -k1,1nr -s "$queue" | cut -f2- >"$queue.sorted"
+sort -t$'\t' -k1,1nr -k2,2n -s "$queue" | cut -f3- >"$queue.sorted"
 where=()
 [ -z "${SSHLOGINS:-}" ] || where=(--sshloginfile "$SSHLOGINS" --transferfile "{3}" --return "{1}")
 # Each job reads its match's arguments from the file, one a line, so that

@@ -1,7 +1,8 @@
 # The measured levels, docs/levels.json, as the table pelvorn-uci's UCI_Elo
 # reads (levels_table.h in the build's generated/ directory): the rated
-# levels, shallowest first. Read at configure time; an edit of the JSON
-# configures again. As a script, for builds that CMake does not make:
+# levels, shallowest first; and PELVORN_LEVELS_TEXT, the same in words for
+# the manual page. Read at configure time; an edit of the JSON configures
+# again. As a script, for builds that CMake does not make:
 #   cmake -DJSON=docs/levels.json -DOUT=DIR/protocol/levels_table.h -P cmake/levels.cmake
 function(pelvorn_levels_table JSON OUT)
   file(READ ${JSON} TEXT)
@@ -9,12 +10,18 @@ function(pelvorn_levels_table JSON OUT)
   set(ROWS "")
   math(EXPR LAST "${COUNT} - 1")
   set(PREVIOUS 0)
+  set(WORDS "")
+  set(UNRATED "")
   foreach(I RANGE ${LAST})
     string(JSON DEPTH GET "${TEXT}" levels ${I} depth)
     string(JSON RATING GET "${TEXT}" levels ${I} rating)
     if(RATING STREQUAL "" OR RATING STREQUAL "NOTFOUND" OR RATING STREQUAL "null")
+      list(APPEND UNRATED ${DEPTH})
       continue()
     endif()
+    string(JSON LOW GET "${TEXT}" levels ${I} low)
+    string(JSON HIGH GET "${TEXT}" levels ${I} high)
+    list(APPEND WORDS "depth ${DEPTH} about ${RATING} (${LOW} to ${HIGH})")
     if(NOT DEPTH GREATER PREVIOUS)
       message(FATAL_ERROR "${JSON}: the levels must go from the shallowest to the deepest")
     endif()
@@ -24,6 +31,12 @@ function(pelvorn_levels_table JSON OUT)
   if(ROWS STREQUAL "")
     message(FATAL_ERROR "${JSON}: no level has a rating")
   endif()
+  list(JOIN WORDS ", " WORDS)
+  if(UNRATED)
+    list(JOIN UNRATED " and " UNRATED)
+    string(APPEND WORDS "; not yet rated, and never chosen: depth ${UNRATED}")
+  endif()
+  set(PELVORN_LEVELS_TEXT "${WORDS}" PARENT_SCOPE)
   set(CONTENT "// Made by cmake/levels.cmake from docs/levels.json: edit that file.\nconstexpr LEVELTYPE LEVELS[] = {\n${ROWS}};\n")
   # Written only when it changes, so that a new configure rebuilds nothing else.
   if(EXISTS ${OUT})

@@ -58,5 +58,13 @@ for page in pelvorn pelvorn-uci; do
     fi
 done
 
+# pelvorn-uci's manual page gives the levels the engine was built with.
+rows=$(sed -n 's/^ *{\([0-9]*\), \([0-9]*\)},$/\1 \2/p' "$build/generated/protocol/levels_table.h")
+[ -n "$rows" ] || fail "no levels in $build/generated/protocol/levels_table.h"
+page=$(zcat "$stage/usr/local/share/man/man6/pelvorn-uci.6.gz" 2>/dev/null)
+while read -r depth rating; do
+    grep -q "depth $depth about $rating (" <<<"$page" || fail "pelvorn-uci.6 does not rate depth $depth $rating"
+done <<<"$rows"
+
 [ $failures -eq 0 ] && echo "destdir: PASS"
 [ $failures -eq 0 ]
